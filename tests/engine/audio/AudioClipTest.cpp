@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "TestSounds.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+
+using namespace engine;
+using namespace engine::test;
+
+namespace {
+
+struct LayoutCase {
+    const char* reason;
+    WavLayout layout;
+};
+
+int PeakOfChannel(const AudioClip& clip, int channel) {
+    int peak = 0;
+    auto s = clip.Samples();
+    for (size_t i = static_cast<size_t>(channel); i < s.size(); i += AudioClip::kChannels)
+        peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+    return peak;
+}
+
+}  // namespace
+
+// Clips load with no audio device open, as in every test of this file.
+TEST(AudioClipTest, DecodesWavOfEveryCommonLayoutIntoTheMixingFormat) {
+    const LayoutCase cases[] = {
+        {"8-bit unsigned at a low rate: resampled up", {WavSample::U8, 1, 22050}},
+        {"mono: spread over both channels", {WavSample::S16, 1, 44100}},
+        {"already the mixing format", {WavSample::S16, 2, 44100}},
+        {"float at 48 kHz: resampled down", {WavSample::F32, 2, 48000}},
+    };
+    ScratchFolder folder;
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.reason);
+        auto path = folder.Write("tone.wav", MakeWav(c.layout, 0.25));
+        auto clip = AudioClip::FromFile(path.string());
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->Name(), path.string());
+        // Resampling may round by a frame, but never drops the tail.
+        EXPECT_NEAR(static_cast<double>(clip->SampleCount()), 0.25 * AudioClip::kSampleRate, 2);
+        EXPECT_NEAR(clip->LengthSeconds(), 0.25, 1e-4);
+        EXPECT_EQ(clip->Samples().size(), static_cast<size_t>(clip->SampleCount()) * AudioClip::kChannels);
+        // Half amplitude survives every conversion, on both channels.
+        EXPECT_NEAR(PeakOfChannel(*clip, 0), 16384, 800);
+        EXPECT_NEAR(PeakOfChannel(*clip, 1), 16384, 800);
+    }
+}
+
+TEST(AudioClipTest, SamplesInTheMixingFormatPassUnchanged) {
+    std::vector<uint8_t> wav = MakeWav({WavSample::S16, 2, 44100}, 0.1);
+    auto clip = AudioClip::FromMemory(wav, "tone");
+    ASSERT_NE(clip, nullptr);
+    ASSERT_EQ(clip->SampleCount(), 4410);
+    constexpr size_t kHeader = 44;
+    EXPECT_TRUE(std::equal(clip->Samples().begin(), clip->Samples().end(),
+                           reinterpret_cast<const int16_t*>(wav.data() + kHeader)));
+}
+
+TEST(AudioClipTest, BadFileGivesNoClipAndAnErrorNamingIt) {
+    std::vector<uint8_t> wav = MakeWav({WavSample::S16, 1, 44100}, 0.1);
+    std::vector<uint8_t> noData = MakeWav({WavSample::S16, 1, 44100}, 0.0);
+    struct Case {
+        const char* reason;
+        const char* file;
+        std::vector<uint8_t> bytes;
+        bool create;
+    } cases[] = {
+        {"missing file", "missing.wav", {}, false},
+        {"empty file", "empty.wav", {}, true},
+        {"not a sound", "notes.wav", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, true},
+        {"header cut short", "cut.wav", std::vector<uint8_t>(wav.begin(), wav.begin() + 30), true},
+        {"no samples", "silent.wav", noData, true},
+        {"OGG while no device is open", "garbage.ogg", {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0}, true},
+    };
+    ScratchFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        std::string path = c.create ? folder.Write(c.file, c.bytes).string() : folder.File(c.file).string();
+        LogCapture log;
+        EXPECT_EQ(AudioClip::FromFile(path), nullptr);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "\"" + path + "\""));
+    }
+}
