@@ -8,6 +8,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/FieldValue.h"
 
 namespace engine {
@@ -32,6 +33,13 @@ struct FieldInfo {
     std::function<bool(Component&, const FieldValue&, SceneObject* root, std::string& error)> set;
 };
 
+// A public method without arguments or result, callable by name (button
+// click handlers are bound to these in scene files).
+struct MethodInfo {
+    std::string name;
+    std::function<void(Component&)> invoke;
+};
+
 class ComponentType {
 public:
     ComponentType(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> factory,
@@ -46,6 +54,13 @@ public:
     const std::vector<FieldInfo>& Fields() const { return _fields; }
     const FieldInfo* FindField(std::string_view name) const;
     void AddField(FieldInfo field);
+    const std::vector<MethodInfo>& Methods() const { return _methods; }
+    const MethodInfo* FindMethod(std::string_view name) const {
+        for (const auto& m : _methods)
+            if (m.name == name) return &m;
+        return nullptr;
+    }
+    void AddMethod(MethodInfo method) { _methods.push_back(std::move(method)); }
     bool Described() const { return _described; }
     void SetDescribed() { _described = true; }
 
@@ -55,6 +70,7 @@ private:
     std::function<std::unique_ptr<Component>()> _factory;
     uint32_t _hooks;
     std::vector<FieldInfo> _fields;
+    std::vector<MethodInfo> _methods;
     bool _described = false;
 };
 

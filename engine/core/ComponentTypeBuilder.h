@@ -266,6 +266,12 @@ public:
         return *this;
     }
 
+    // A handler that scene files may bind by name.
+    ComponentTypeBuilder& Method(const char* name, void (T::*method)()) {
+        _type.AddMethod({name, [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+        return *this;
+    }
+
 private:
     ComponentType& _type;
 };

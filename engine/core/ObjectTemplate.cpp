@@ -44,6 +44,24 @@ struct TemplateCopier {
     std::vector<PendingField> fields;
     std::vector<Component*> created;
 
+    void SetFields(const SceneObject& root) {
+        std::string error;
+        for (const auto& pf : fields) {
+            error.clear();
+            if (!pf.field->set(*pf.component, *pf.value, pf.root, error)) {
+                std::string where;
+                pf.component->Owner().PathFrom(root, where);
+                Log::Error("Template \"{0}\": field \"{1}\" of {2} on \"{3}\": {4}", source, pf.field->name,
+                           pf.component->Type().Name(), where.empty() ? root.Name() : where, error);
+            }
+        }
+    }
+
+    void RunCreateHooks() {
+        for (Component* c : created)
+            if (!c->_dead) engine.RunCreateHooks(*c);
+    }
+
     void AddComponents(SceneObject& o, const std::vector<TemplateComponent>& comps, SceneObject* root) {
         for (const TemplateComponent& tc : comps) {
             if (!tc.type) continue;
@@ -87,7 +105,8 @@ struct TemplateCopier {
                                source, ov.field ? ov.field->name : std::string("?"), ov.path);
                     continue;
                 }
-                fields.push_back({comp, ov.field, &ov.value, defRoot ? defRoot : &o});
+                // Paths in overrides are relative to the copy, as FromObject writes them.
+                fields.push_back({comp, ov.field, &ov.value, &o});
             }
             AddComponents(o, node.components, defRoot ? defRoot : &o);
             for (const TemplateNode& child : node.children) Build(child, &o, defRoot ? defRoot : &o, nullptr);
@@ -111,19 +130,33 @@ SceneObject& ObjectTemplate::Instantiate(SceneObject* parent) const {
     std::shared_ptr<const ObjectTemplate> self = weak_from_this().lock();
     SceneObject& root = copier.Build(_root, parent, nullptr, self);
     root._transformVersion++;
-    std::string error;
-    for (const auto& pf : copier.fields) {
-        error.clear();
-        if (!pf.field->set(*pf.component, *pf.value, pf.root, error)) {
-            std::string where;
-            pf.component->Owner().PathFrom(root, where);
-            Log::Error("Template \"{0}\": field \"{1}\" of {2} on \"{3}\": {4}", ResourcePath(), pf.field->name,
-                       pf.component->Type().Name(), where.empty() ? root.Name() : where, error);
-        }
-    }
-    for (Component* c : copier.created)
-        if (!c->_dead) engine.RunCreateHooks(*c);
+    copier.SetFields(root);
+    copier.RunCreateHooks();
     return root;
+}
+
+std::vector<SceneObject*> ObjectTemplate::InstantiateRoots(int sceneId) const {
+    Engine& engine = Engine::Get();
+    TemplateCopier copier{engine, ResourcePath(), {}, {}};
+    // A scratch holder stands for the scene while references resolve; it is
+    // gone before any hook runs, so a reference to it reads as none.
+    std::unique_ptr<SceneObject> holder(new SceneObject(engine, _root.name));
+    for (const TemplateNode& child : _root.children) copier.Build(child, holder.get(), holder.get(), nullptr);
+    copier.SetFields(*holder);
+    std::vector<SceneObject*> roots;
+    for (auto& child : holder->_children) {
+        SceneObject& r = *child;
+        r._parent = nullptr;
+        r._sceneId = sceneId;
+        r._worldDirty = false;
+        r.MarkTransformDirty();
+        roots.push_back(&r);
+        engine.AdoptRoot(std::move(child));
+    }
+    holder->_children.clear();
+    holder.reset();
+    copier.RunCreateHooks();
+    return roots;
 }
 
 static size_t CountNodes(const TemplateNode& n) {

@@ -30,7 +30,8 @@ struct TemplateComponent {
 };
 
 // A field value set inside a nested template copy: on the component of
-// `type` at `path` (relative to the nested copy's root).
+// `type` at `path` (relative to the nested copy's root, as are the paths of
+// reference values).
 struct TemplateOverride {
     std::string path;
     const ComponentType* type = nullptr;
@@ -71,6 +72,12 @@ public:
     // copy is findable before any OnCreate runs; then OnCreate / OnActivate
     // run in tree order. Field errors are logged and leave defaults.
     SceneObject& Instantiate(SceneObject* parent = nullptr) const;
+
+    // Copies the root's children as roots of scene `sceneId`; the root node
+    // stands for the scene itself and makes no object, so references in the
+    // template read as scene paths ("Canvas/Win"). Hooks run as for
+    // Instantiate, after every root exists. Returns the new roots in order.
+    std::vector<SceneObject*> InstantiateRoots(int sceneId) const;
 
     // Describes an existing object tree; references inside the tree become
     // paths, references outside it become none.

@@ -107,20 +107,24 @@ void SceneObject::UpdateWorld() const {
 
 void SceneObject::SetLocalPosition(const Vec3& p) {
     _localPosition = p;
+    ++_localPoseVersion;
     MarkTransformDirty();
 }
 void SceneObject::SetLocalRotation(const Quat& r) {
     _localRotation = r.Normalized();
+    ++_localPoseVersion;
     MarkTransformDirty();
 }
 void SceneObject::SetLocalScale(const Vec3& s) {
     _localScale = s;
+    ++_localPoseVersion;
     MarkTransformDirty();
 }
 void SceneObject::SetLocalPose(const Vec3& p, const Quat& r, const Vec3& s) {
     _localPosition = p;
     _localRotation = r;
     _localScale = s;
+    ++_localPoseVersion;
     MarkTransformDirty();
 }
 
@@ -203,6 +207,7 @@ void SceneObject::SetParent(SceneObject* parent, ParentMode mode) {
             _localScale = worldScale;
         }
     }
+    ++_localPoseVersion;
     _worldDirty = false;  // force the whole subtree dirty
     MarkTransformDirty();
 

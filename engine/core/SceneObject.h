@@ -69,6 +69,8 @@ public:
     void Rotate(const Vec3& axis, float degrees);
     // Bumped whenever the world pose may have changed since it was last read.
     uint32_t TransformVersion() const { return _transformVersion; }
+    // Bumped when the local pose or the parent changes (not when a parent moves).
+    uint32_t LocalPoseVersion() const { return _localPoseVersion; }
 
     // Components.
     template <typename T>
@@ -134,6 +136,7 @@ private:
     mutable Vec3 _worldScale{1, 1, 1};
     mutable bool _worldDirty = true;
     uint32_t _transformVersion = 0;
+    uint32_t _localPoseVersion = 0;
 
     std::shared_ptr<const ObjectTemplate> _sourceTemplate;
     int _layer = 0;

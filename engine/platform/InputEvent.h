@@ -1,0 +1,34 @@
+#pragma once
+#include "engine/core/Vec2.h"
+#include "engine/platform/Key.h"
+#include "engine/platform/Vec2Int.h"
+
+namespace engine {
+
+enum class InputEventType {
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    KeyDown,
+    Resize,
+    Quit,
+};
+
+// One input event. Mouse and touch arrive as the same single pointer.
+// `position` is in drawable pixels from the bottom-left corner of the window,
+// so it can be compared with render and UI coordinates without conversion.
+struct InputEvent {
+    InputEventType type = InputEventType::PointerMove;
+    Vec2 position;        // pointer events
+    Key key = Key::Unknown;  // KeyDown
+    Vec2Int size;         // Resize: the new drawable size
+
+    static InputEvent PointerDown(Vec2 p) { return {InputEventType::PointerDown, p, Key::Unknown, {}}; }
+    static InputEvent PointerMove(Vec2 p) { return {InputEventType::PointerMove, p, Key::Unknown, {}}; }
+    static InputEvent PointerUp(Vec2 p) { return {InputEventType::PointerUp, p, Key::Unknown, {}}; }
+    static InputEvent KeyDown(Key k) { return {InputEventType::KeyDown, {}, k, {}}; }
+    static InputEvent Resize(Vec2Int s) { return {InputEventType::Resize, {}, Key::Unknown, s}; }
+    static InputEvent Quit() { return {InputEventType::Quit, {}, Key::Unknown, {}}; }
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// A perspective camera component; the first active one is the main camera.
+#include "engine/core/Component.h"
+#include "engine/core/Vec2.h"
+#include "engine/render/FrameSetup.h"
+#include "engine/render/RenderCamera.h"
+
+namespace engine {
+
+template <typename T>
+class ComponentTypeBuilder;
+
+class Camera : public Component {
+public:
+    static constexpr const char* kTypeName = "Camera";
+    static void DescribeFields(ComponentTypeBuilder<Camera>& t);
+
+    float fieldOfView = 60.0f;
+    float nearPlane = 0.3f;
+    float farPlane = 1000.0f;
+    Color backgroundBottom{0.93f, 0.80f, 0.66f};
+    Color backgroundTop{0.45f, 0.70f, 0.93f};
+
+    // The first active camera in the loaded scenes, or nullptr.
+    static Camera* Main();
+
+    RenderCamera ToRenderCamera() const;
+    Backdrop GetBackdrop() const { return Backdrop::VerticalGradient(backgroundBottom, backgroundTop); }
+    Ray ScreenPointToRay(const Vec2& pixel, int width, int height) const;
+    Vec3 WorldToScreenPoint(const Vec3& world, int width, int height) const;
+};
+
+}  // namespace engine

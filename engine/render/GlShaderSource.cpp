@@ -1,0 +1,302 @@
+#include "engine/render/GlShaderSource.h"
+
+#include <fmt/format.h>
+
+#include "engine/render/CubeFace.h"
+
+namespace engine::GlShaderSource {
+namespace {
+
+constexpr const char* kHeader = "#version 330 core\n";
+
+// Shading shared by the mesh and cube-face programs. uShading follows
+// ShadingKind: 0 lit, 1 unlit, 2 rainbow.
+constexpr const char* kShading = R"(
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform int uShading;
+uniform float uTime;
+
+vec3 Hue(float h) {
+    return clamp(abs(fract(h + vec3(0.0, 2.0 / 3.0, 1.0 / 3.0)) * 6.0 - 3.0) - 1.0, 0.0, 1.0);
+}
+
+vec3 Shade(vec3 base, vec3 n, vec3 world) {
+    if (uShading == 1) return base;
+    if (uShading == 2) base = Hue(uTime * 0.35 + dot(world, vec3(0.045, 0.06, 0.03)));
+    float diffuse = max(dot(n, uToLight), 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    return base * (ambient + uLightColor * diffuse);
+}
+)";
+
+// Per-instance affine model matrix as three rows.
+constexpr const char* kInstanceTransform = R"(
+vec3 ToWorld(vec4 r0, vec4 r1, vec4 r2, vec3 p) {
+    vec4 h = vec4(p, 1.0);
+    return vec3(dot(r0, h), dot(r1, h), dot(r2, h));
+}
+vec3 ToWorldDirection(vec4 r0, vec4 r1, vec4 r2, vec3 d) {
+    return vec3(dot(r0.xyz, d), dot(r1.xyz, d), dot(r2.xyz, d));
+}
+)";
+
+std::string Vec3Array(const char* name, int member) {
+    std::string out = fmt::format("const vec3 {0}[6] = vec3[6](", name);
+    for (int f = 0; f < 6; ++f) {
+        const CubeFaceFrame& frame = kCubeFaceFrames[f];
+        const Vec3& v = member == 0 ? frame.n : (member == 1 ? frame.u : frame.v);
+        out += fmt::format("vec3({0:.1f}, {1:.1f}, {2:.1f}){3}", v.x, v.y, v.z, f < 5 ? ", " : ");\n");
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string MeshVertex() {
+    return std::string(kHeader) + kInstanceTransform + R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iRow0;
+layout(location = 4) in vec4 iRow1;
+layout(location = 5) in vec4 iRow2;
+layout(location = 6) in vec4 iColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vWorld = ToWorld(iRow0, iRow1, iRow2, aPosition);
+    vNormal = ToWorldDirection(iRow0, iRow1, iRow2, aNormal);
+    vUv = aUv;
+    vColor = iColor;
+    gl_Position = uViewProjection * vec4(vWorld, 1.0);
+}
+)";
+}
+
+namespace {
+const char* SamplingDefine(Sampling sampling) {
+    return sampling == Sampling::Textured ? "#define TEXTURED 1\n" : "#define TEXTURED 0\n";
+}
+}  // namespace
+
+std::string MeshFragment(Sampling sampling) {
+    return std::string(kHeader) + SamplingDefine(sampling) + kShading + R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uTwoSided;
+uniform vec3 uCameraPosition;
+out vec4 oColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    // Winding is unknown for two-sided meshes: light the side facing the camera.
+    if (uTwoSided == 1 && dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
+#if TEXTURED
+    vec4 base = texture(uTexture, vUv) * vColor;
+#else
+    vec4 base = vColor;
+#endif
+    oColor = vec4(Shade(base.rgb, n, vWorld), base.a);
+}
+)";
+}
+
+std::string CubeFaceVertex() {
+    // Each visible face is one 64-byte record in a buffer texture: the cube's
+    // model rows, its colour and the face. The face's four corners come from
+    // gl_VertexID, so faces are drawn in one indexed call with no vertex
+    // attributes; software rasterisers run far faster this way than with
+    // thousands of four-vertex instances.
+    return std::string(kHeader) + kShading + kInstanceTransform + Vec3Array("kNormal", 0) +
+           Vec3Array("kU", 1) + Vec3Array("kV", 2) + R"(
+uniform usamplerBuffer uFaces;
+uniform int uFirstFace;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    int record = (uFirstFace + (gl_VertexID >> 2)) * 4;
+    vec4 r0 = uintBitsToFloat(texelFetch(uFaces, record));
+    vec4 r1 = uintBitsToFloat(texelFetch(uFaces, record + 1));
+    vec4 r2 = uintBitsToFloat(texelFetch(uFaces, record + 2));
+    uvec4 extra = texelFetch(uFaces, record + 3);
+    vec4 color = vec4(uvec4(extra.x, extra.x >> 8u, extra.x >> 16u, extra.x >> 24u) & 255u) / 255.0;
+    int f = int(extra.y);
+    int corner = gl_VertexID & 3;
+    vec2 st = vec2(float(corner & 1), float((corner >> 1) & 1)) * 2.0 - 1.0;
+    vec3 local = 0.5 * (kNormal[f] + st.x * kU[f] + st.y * kV[f]);
+    vec3 world = ToWorld(r0, r1, r2, local);
+    vec3 n = normalize(ToWorldDirection(r0, r1, r2, kNormal[f]));
+    // A face is flat and the light directional, so lighting per vertex is exact.
+    vColor = vec4(Shade(color.rgb, n, world), color.a);
+    vUv = st * 0.5 + 0.5;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+}
+
+std::string CubeFaceFragment(Sampling sampling) {
+    return std::string(kHeader) + SamplingDefine(sampling) + R"(
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() {
+#if TEXTURED
+    oColor = texture(uTexture, vUv) * vColor;
+#else
+    oColor = vColor;
+#endif
+}
+)";
+}
+
+std::string LineVertex() {
+    return std::string(kHeader) + R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+}
+
+std::string LineFragment() {
+    return std::string(kHeader) + R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() {
+    oColor = texture(uTexture, vUv) * vColor;
+}
+)";
+}
+
+std::string QuadVertex() {
+    return std::string(kHeader) + R"(
+layout(location = 0) in vec4 iRect;
+layout(location = 1) in vec4 iFill;
+layout(location = 2) in vec4 iUv;
+layout(location = 3) in vec4 iColor;
+layout(location = 4) in vec4 iOutline;
+layout(location = 5) in vec4 iShadow;
+layout(location = 6) in vec4 iParams;
+layout(location = 7) in vec2 iShadowOffset;
+layout(location = 8) in vec4 iClip;
+uniform vec2 uViewport;
+out vec2 vPixel;
+out vec2 vUv;
+flat out vec4 vFill;
+flat out vec4 vColor;
+flat out vec4 vOutline;
+flat out vec4 vShadow;
+flat out vec4 vParams;
+flat out vec2 vShadowOffset;
+flat out vec4 vClip;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+    vPixel = mix(iRect.xy, iRect.zw, corner);
+    // Linear in the pixel position, so it extends past the fill into the shadow.
+    vec2 t = (vPixel - iFill.xy) / max(iFill.zw - iFill.xy, vec2(1e-6));
+    vUv = mix(iUv.xy, iUv.zw, t);
+    vFill = iFill;
+    vColor = iColor;
+    vOutline = iOutline;
+    vShadow = iShadow;
+    vParams = iParams;
+    vShadowOffset = iShadowOffset;
+    vClip = iClip;
+    gl_Position = vec4(vPixel / uViewport * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+}
+
+std::string QuadFragment() {
+    // Output is premultiplied by alpha.
+    return std::string(kHeader) + R"(
+in vec2 vPixel;
+in vec2 vUv;
+flat in vec4 vFill;
+flat in vec4 vColor;
+flat in vec4 vOutline;
+flat in vec4 vShadow;
+flat in vec4 vParams;  // corner radius, outline width, shadow softness, rounded
+flat in vec2 vShadowOffset;
+flat in vec4 vClip;
+uniform sampler2D uTexture;
+out vec4 oColor;
+
+float RoundedBoxDistance(vec2 p, vec2 halfSize, float r) {
+    vec2 q = abs(p) - halfSize + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+
+void main() {
+    if (any(lessThan(vPixel, vClip.xy)) || any(greaterThan(vPixel, vClip.zw))) discard;
+    vec4 fill = texture(uTexture, vUv) * vColor;
+    if (vParams.w < 0.5) {
+        oColor = vec4(fill.rgb * fill.a, fill.a);
+        return;
+    }
+    vec2 centre = (vFill.xy + vFill.zw) * 0.5;
+    vec2 halfSize = (vFill.zw - vFill.xy) * 0.5;
+    float d = RoundedBoxDistance(vPixel - centre, halfSize, vParams.x);
+    float coverage = clamp(0.5 - d, 0.0, 1.0);
+    vec4 shape = fill;
+    if (vParams.y > 0.0) shape = mix(fill, vOutline, clamp(d + vParams.y + 0.5, 0.0, 1.0));
+    float a = shape.a * coverage;
+    vec3 rgb = shape.rgb * a;
+    if (vShadow.a > 0.0) {
+        float ds = RoundedBoxDistance(vPixel - centre - vShadowOffset, halfSize, vParams.x);
+        float soft = max(vParams.z, 0.5);
+        float sa = vShadow.a * (1.0 - smoothstep(-soft, soft, ds));
+        rgb += vShadow.rgb * sa * (1.0 - a);
+        a += sa * (1.0 - a);
+    }
+    oColor = vec4(rgb, a);
+}
+)";
+}
+
+std::string BackdropVertex() {
+    return std::string(kHeader) + R"(
+out float vHeight;
+void main() {
+    // One triangle covering the screen.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vHeight = p.y;
+    // On the far plane: drawn after opaque geometry, it shades only the
+    // pixels nothing covers.
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+}
+
+std::string BackdropFragment() {
+    return std::string(kHeader) + R"(
+in float vHeight;
+uniform vec4 uBottom;
+uniform vec4 uTop;
+out vec4 oColor;
+void main() {
+    oColor = mix(uBottom, uTop, clamp(vHeight, 0.0, 1.0));
+}
+)";
+}
+
+}  // namespace engine::GlShaderSource

@@ -1,0 +1,64 @@
+#pragma once
+// Draws the loaded scenes each frame: the main camera's view of every active
+// mesh renderer and polyline under the scene's light, then the overlays (the
+// UI canvas). Unit cubes that share a parent are face-culled: faces between
+// two neighbouring voxels are never submitted.
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/render/CubeFaceCuller.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+class MeshRenderer;
+class LineRenderer;
+
+class RenderWorld : public EngineModule {
+public:
+    explicit RenderWorld(RenderDevice& device);
+    ~RenderWorld() override;
+    RenderWorld(const RenderWorld&) = delete;
+    RenderWorld& operator=(const RenderWorld&) = delete;
+
+    static RenderWorld* Current();
+
+    // Renderers register themselves for their whole life.
+    static void Register(MeshRenderer& r);
+    static void Unregister(MeshRenderer& r);
+    static void Register(LineRenderer& r);
+    static void Unregister(LineRenderer& r);
+
+    void SetViewport(int width, int height);
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+
+    // Drawn after the 3D scene, in the order added, in screen space.
+    using Overlay = std::function<void(RenderDevice& device, int width, int height)>;
+    int AddOverlay(Overlay overlay);
+    void RemoveOverlay(int id);
+
+    void Render() override;
+    // Draws a frame now, whatever the loop is doing (screenshots).
+    void DrawFrame();
+
+    RenderDevice& Device() { return _device; }
+    FrameStats LastFrameStats() const { return _device.LastFrameStats(); }
+
+private:
+    void UpdateCubeCulling(MeshRenderer& r, bool visible, std::uint8_t& faces);
+    void DropCube(MeshRenderer& r);
+
+    RenderDevice& _device;
+    CubeFaceCuller _culler;
+    std::deque<Polyline> _lines;  // must outlive the frame they are drawn in
+    int _width = 540, _height = 960;
+    std::vector<std::pair<int, Overlay>> _overlays;
+    int _nextOverlay = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "engine/render/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/render/WritePng.h"
+#include "tests/engine/render/ColorNear.h"
+
+namespace engine {
+namespace {
+
+// 2x2, rows listed top first as in an image file: red green / blue white.
+std::unique_ptr<Texture> Checker() {
+    return Texture::FromPixelsTopDown(2, 2, {255, 0, 0, 255, 0, 255, 0, 255,  //
+                                             0, 0, 255, 255, 255, 255, 255, 255});
+}
+
+std::string TempPath(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / ("vc_texture_test_" + name)).string();
+}
+
+TEST(Texture, PixelZeroZeroIsTheBottomLeftOfTheImage) {
+    const auto t = Checker();
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(ColorNear(t->GetPixel(0, 0), {0, 0, 1}));
+    EXPECT_TRUE(ColorNear(t->GetPixel(1, 0), {1, 1, 1}));
+    EXPECT_TRUE(ColorNear(t->GetPixel(0, 1), {1, 0, 0}));
+    EXPECT_TRUE(ColorNear(t->GetPixel(5, -3), {1, 1, 1})) << "clamped outside";
+}
+
+TEST(Texture, BilinearSamplesTexelCentresExactlyAndBlendsBetween) {
+    auto t = Checker();
+    t->SetWrap(TextureWrap::Clamp);
+    EXPECT_TRUE(ColorNear(t->GetPixelBilinear(0.25f, 0.25f), {0, 0, 1}));
+    EXPECT_TRUE(ColorNear(t->GetPixelBilinear(0.75f, 0.75f), {0, 1, 0}));
+    EXPECT_TRUE(ColorNear(t->GetPixelBilinear(0.5f, 0.25f), {0.5f, 0.5f, 1}));
+    EXPECT_TRUE(ColorNear(t->GetPixelBilinear(0.5f, 0.5f), {0.5f, 0.5f, 0.5f}));
+    EXPECT_TRUE(ColorNear(t->GetPixelBilinear(-3.0f, 0.25f), {0, 0, 1})) << "clamp holds the edge";
+}
+
+TEST(Texture, BilinearRepeatWrapsAcrossTheEdge) {
+    auto t = Checker();
+    t->SetWrap(TextureWrap::Repeat);
+    // Halfway between the right column and the wrapped-around left column.
+    EXPECT_TRUE(ColorNear(t->GetPixelBilinear(1.0f, 0.25f), {0.5f, 0.5f, 1}));
+    EXPECT_TRUE(ColorNear(t->GetPixelBilinear(2.25f, 1.25f), {0, 0, 1}));
+    EXPECT_TRUE(ColorNear(t->GetPixelBilinear(-0.75f, -0.75f), {0, 0, 1}));
+    EXPECT_TRUE(ColorNear(t->GetPixelBilinear(1e9f, 0.25f), t->GetPixelBilinear(1e9f, 0.25f)));
+}
+
+TEST(Texture, SetPixelBumpsTheVersionAndCopiesAreIndependent) {
+    Texture t(4, 4, Color::Black());
+    const auto version = t.Version();
+    t.SetPixel(3, 2, {1, 0, 0});
+    EXPECT_GT(t.Version(), version);
+    Texture copy = t;
+    copy.SetPixel(3, 2, {0, 1, 0});
+    EXPECT_TRUE(ColorNear(t.GetPixel(3, 2), {1, 0, 0}));
+    EXPECT_NE(copy.Id(), t.Id());
+    t.SetPixel(9, 9, {0, 0, 1});  // ignored
+}
+
+TEST(Texture, PngRoundTripKeepsOrientationAndColours) {
+    const auto t = Checker();
+    const std::string path = TempPath("checker.png");
+    ASSERT_TRUE(WritePng(path, *t));
+    const auto loaded = Texture::FromPng(path);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Pixels(), t->Pixels());
+}
+
+TEST(Texture, BadInputGivesNullWithAnError) {
+    {
+        LogCapture log;
+        EXPECT_EQ(Texture::FromPng("/nonexistent/none.png"), nullptr);
+        EXPECT_EQ(log.Entries().size(), 1u);
+    }
+    {
+        const std::string path = TempPath("corrupt.png");
+        std::ofstream(path, std::ios::binary) << "\x89PNG\r\n\x1a\n not really";
+        LogCapture log;
+        EXPECT_EQ(Texture::FromPng(path), nullptr);
+        EXPECT_EQ(log.Entries().size(), 1u);
+    }
+    {
+        LogCapture log;
+        EXPECT_EQ(Texture::FromPixels(2, 2, std::vector<std::uint8_t>(15)), nullptr);
+        EXPECT_FALSE(WritePng(TempPath("short.png"), 2, 2, std::vector<std::uint8_t>(15)));
+        EXPECT_EQ(log.Entries().size(), 2u);
+    }
+}
+
+}  // namespace
+}  // namespace engine
