@@ -5,6 +5,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace engine {
 
@@ -16,6 +17,10 @@ std::vector<MeshRenderer*>& Meshes() {
 }
 std::vector<LineRenderer*>& Lines() {
     static std::vector<LineRenderer*> v;
+    return v;
+}
+std::vector<ParticleSystem*>& ParticleSystems() {
+    static std::vector<ParticleSystem*> v;
     return v;
 }
 template <typename T>
@@ -53,6 +58,8 @@ void RenderWorld::Unregister(MeshRenderer& r) {
 }
 void RenderWorld::Register(LineRenderer& r) { Add(Lines(), r); }
 void RenderWorld::Unregister(LineRenderer& r) { Drop(Lines(), r); }
+void RenderWorld::Register(ParticleSystem& r) { Add(ParticleSystems(), r); }
+void RenderWorld::Unregister(ParticleSystem& r) { Drop(ParticleSystems(), r); }
 
 void RenderWorld::SetViewport(int width, int height) {
     _width = width > 0 ? width : 1;
@@ -109,7 +116,8 @@ void RenderWorld::DrawFrame() {
     _lines.clear();
     _device.BeginFrame(setup);
     if (camera) {
-        _device.SetCamera(camera->ToRenderCamera());
+        const RenderCamera view = camera->ToRenderCamera();
+        _device.SetCamera(view);
         if (Engine* e = Engine::TryGet()) {
             auto lights = e->FindComponents<Light>();
             _device.SetLight(lights.empty() ? RenderLight{} : lights.front()->ToRenderLight());
@@ -137,6 +145,9 @@ void RenderWorld::DrawFrame() {
             p.texture = l->texture;
             p.textureMode = l->textureMode;
             _device.DrawPolyline(p);
+        }
+        for (ParticleSystem* p : ParticleSystems()) {
+            if (p->Enabled() && p->Owner().ActiveInHierarchy()) p->Draw(_device, view);
         }
     }
     for (auto& [id, overlay] : _overlays) overlay(_device, _width, _height);

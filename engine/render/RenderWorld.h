@@ -1,8 +1,8 @@
 #pragma once
 // Draws the loaded scenes each frame: the main camera's view of every active
-// mesh renderer and polyline under the scene's light, then the overlays (the
-// UI canvas). Unit cubes that share a parent are face-culled: faces between
-// two neighbouring voxels are never submitted.
+// mesh renderer, polyline and particle system under the scene's light, then
+// the overlays (the UI canvas). Unit cubes that share a parent are
+// face-culled: faces between two neighbouring voxels are never submitted.
 #include <deque>
 #include <functional>
 #include <optional>
@@ -17,6 +17,7 @@ namespace engine {
 
 class MeshRenderer;
 class LineRenderer;
+class ParticleSystem;
 
 class RenderWorld : public EngineModule {
 public:
@@ -32,6 +33,8 @@ public:
     static void Unregister(MeshRenderer& r);
     static void Register(LineRenderer& r);
     static void Unregister(LineRenderer& r);
+    static void Register(ParticleSystem& r);
+    static void Unregister(ParticleSystem& r);
 
     void SetViewport(int width, int height);
     int Width() const { return _width; }
