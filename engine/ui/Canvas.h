@@ -1,0 +1,60 @@
+#pragma once
+// The root of a screen-space UI tree. Its rectangle is the whole window,
+// measured in canvas units: the window's pixels divided by the scale factor,
+// so a layout authored for the reference resolution fits any window.
+// Everything below it with a RectTransform is laid out inside it and drawn
+// over the 3D scene; canvases with a higher sort order are drawn later (on
+// top), equal ones in hierarchy order. A canvas inside another canvas is an
+// ordinary part of the outer one.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/ComponentTypeBuilder.h"
+#include "engine/core/Vec2.h"
+#include "engine/platform/Vec2Int.h"
+#include "engine/ui/UiPlacement.h"
+
+namespace engine {
+
+enum class CanvasScaleMode {
+    ScaleWithScreenSize,  // from the reference resolution
+    ConstantPixelSize,    // scaleFactor pixels per unit
+};
+
+class Canvas : public Component {
+public:
+    static constexpr const char* kTypeName = "Canvas";
+    static void DescribeFields(ComponentTypeBuilder<Canvas>& t);
+
+    CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    Vec2 referenceResolution{1080, 1920};
+    // 0 scales with the width, 1 with the height, between blends the two
+    // logarithmically (a window twice as wide and half as tall keeps scale 1 at 0.5).
+    float matchWidthOrHeight = 0.5f;
+    float scaleFactor = 1.0f;  // ConstantPixelSize only
+    int sortOrder = 0;
+
+    // Pixels per canvas unit for the current screen size.
+    float ScaleFactor() const;
+    // The canvas's own rectangle: the window, from (0, 0), in canvas units.
+    UiPlacement RootPlacement() const;
+    // The outermost enabled canvas above `object` (itself included), if any.
+    static Canvas* RootOf(const SceneObject& object);
+    // Active, enabled canvases that are not inside another one, in draw order.
+    static std::vector<Canvas*> DrawOrder();
+
+    // The window's drawable size in pixels, shared by every canvas. The UI
+    // event module and the renderer keep it up to date; tests set it.
+    static Vec2Int ScreenSize();
+    static void SetScreenSize(Vec2Int size);
+
+    void OnActivate() override;
+    void OnDeactivate() override;
+    ~Canvas() override;
+
+private:
+    void Unlist();
+    bool _listed = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/ui/PointerData.h"
+
+namespace engine {
+
+// Implemented by components that take drags (alongside Component):
+//   class Joystick : public Component, public DragHandler { ... };
+// The pointer goes down on an element; the nearest component with this
+// interface on that element or above it gets the drag. Once the pointer has
+// moved past the drag threshold it receives OnBeginDrag and OnDrag, then
+// OnDrag for every later move, and OnEndDrag where the pointer is released.
+// A handler that is inactive or disabled at an event does not get it.
+class DragHandler {
+public:
+    virtual ~DragHandler() = default;
+    virtual void OnBeginDrag(const PointerData& /*pointer*/) {}
+    virtual void OnDrag(const PointerData& /*pointer*/) {}
+    virtual void OnEndDrag(const PointerData& /*pointer*/) {}
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// Pages of glyph bitmaps for one font: white pixels whose alpha is the
+// glyph's coverage, packed in shelves. A page's texture never moves while
+// it exists, so quads that point at it stay valid until the frame ends.
+class GlyphAtlas {
+public:
+    static constexpr int kPageSize = 1024;
+    // Past this many pages the atlas starts afresh at the next frame, so
+    // text drawn at ever-changing sizes cannot grow memory without bound.
+    static constexpr int kMaxPages = 4;
+
+    struct Cell {
+        int page = -1;
+        int x = 0, y = 0;  // bottom-left texel of the cell
+    };
+
+    // Room for a width x height bitmap; page -1 when it can never fit.
+    Cell Allocate(int width, int height);
+    // Writes a coverage bitmap (rows top first) into a cell.
+    void Write(const Cell& cell, int width, int height, const std::vector<std::uint8_t>& coverage);
+    const Texture* PageTexture(int page) const;
+    int PageCount() const { return static_cast<int>(_pages.size()); }
+    bool Overfull() const { return PageCount() > kMaxPages; }
+    void Clear();
+
+private:
+    struct Shelf {
+        int y = 0, height = 0, x = 0;
+    };
+    struct Page {
+        std::unique_ptr<Texture> texture;
+        std::vector<Shelf> shelves;
+        int nextY = 0;
+    };
+    void AddPage();
+
+    std::vector<Page> _pages;
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+// The pointer side of the UI: an engine module that, at the start of every
+// frame, takes the pointer events fed to it since the last frame and turns
+// them into clicks and drags.
+// - Hit testing walks the canvases from the topmost down (the reverse of
+//   draw order) and takes the first graphic under the pointer that is a
+//   raycast target, inside every scroll view that clips it, with no canvas
+//   group above it that lets the pointer through. Transparent graphics count:
+//   a full-screen invisible image catches the pointer.
+// - From the element hit on the way down, the nearest Button on it or above
+//   it is pressed, and the nearest DragHandler on it or above it is the
+//   drag's candidate. A click needs the pointer to come up over the same
+//   button, which must still be interactable (its own flag and the groups
+//   above it); a non-interactable button still catches the pointer.
+// - The drag begins once the pointer has moved dragThreshold pixels from
+//   where it went down: OnBeginDrag, then OnDrag in the same move, OnDrag on
+//   each later move, OnEndDrag at release (after a click, when there is one).
+//   A drag taken by another object than the pressed button cancels the press.
+#include <optional>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/core/Ref.h"
+#include "engine/platform/InputEvent.h"
+#include "engine/platform/Vec2Int.h"
+#include "engine/ui/UiElement.h"
+
+namespace engine {
+
+class Button;
+class Component;
+
+class UiEvents : public EngineModule {
+public:
+    explicit UiEvents(Vec2Int screenSize = {540, 960});
+    ~UiEvents() override;
+    UiEvents(const UiEvents&) = delete;
+    UiEvents& operator=(const UiEvents&) = delete;
+
+    static UiEvents* Current();
+
+    // Queues a platform event for the next BeforeFrame. Resize events
+    // change the screen size at once; key and quit events are ignored.
+    void Feed(const InputEvent& event);
+    void Feed(const std::vector<InputEvent>& events) {
+        for (const InputEvent& e : events) Feed(e);
+    }
+    void SetScreenSize(Vec2Int size);
+
+    void SetDragThreshold(float pixels) { _dragThreshold = pixels < 0 ? 0 : pixels; }
+    float DragThreshold() const { return _dragThreshold; }
+
+    // The topmost element that catches the pointer at `screenPoint`.
+    std::optional<UiElement> Raycast(Vec2 screenPoint) const;
+    bool IsPointerOverUi(Vec2 screenPoint) const { return Raycast(screenPoint).has_value(); }
+    bool IsPointerDown() const { return _down; }
+    bool IsDragging() const { return _dragging; }
+
+    void BeforeFrame() override;
+
+private:
+    void Handle(const InputEvent& event);
+    void PointerDown(Vec2 p);
+    void PointerMove(Vec2 p);
+    void PointerUp(Vec2 p);
+    Button* ButtonUnder(Vec2 p) const;
+    enum class DragStep { Begin, Move, End };
+    void Deliver(DragStep step, Vec2 p, Vec2 delta);
+
+    std::vector<InputEvent> _queue;
+    float _dragThreshold = 8.0f;
+    bool _down = false;
+    bool _dragging = false;
+    Vec2 _pressPosition;
+    Vec2 _lastPosition;
+    Ref<Button> _pressed;
+    Ref<Component> _dragTarget;
+};
+
+}  // namespace engine
