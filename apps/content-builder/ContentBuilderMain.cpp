@@ -1,0 +1,201 @@
+// The content builder: writes what assets/ needs from the project's own
+// sources. Run with the assets folder to write into (default: the source
+// tree's). Sounds and models have their own generators; this one writes the
+// meshes, materials, the voxel template, the stage targets and the catalogue.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "apps/content-builder/CubeFracture.h"
+#include "apps/content-builder/ObjWriter.h"
+#include "apps/content-builder/ProceduralModel.h"
+#include "apps/content-builder/Voxeliser.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/StandardLoaders.h"
+#include "engine/assets/TemplateWriter.h"
+#include "engine/core/ComponentTypeBuilder.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/RegisterPhysicsComponents.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderComponents.h"
+#include "game/core/GameComponents.h"
+#include "game/enemy/CubePiece.h"
+#include "game/enemy/Enemy.h"
+#include "game/enemy/EnemyData.h"
+#include "game/enemy/Voxel.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+bool WriteText(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    if (!out) {
+        Log::Error("Cannot write {0}", file.string());
+        return false;
+    }
+    std::printf("wrote %s\n", file.string().c_str());
+    return true;
+}
+
+TemplateComponent With(const ComponentType& type, std::initializer_list<std::pair<const char*, FieldValue>> fields) {
+    TemplateComponent c{&type, {}};
+    for (const auto& [name, value] : fields) {
+        const FieldInfo* f = type.FindField(name);
+        if (!f) {
+            Log::Error("{0} has no field {1}", type.Name(), name);
+            continue;
+        }
+        c.fields.push_back({f, value});
+    }
+    return c;
+}
+
+// Fragment meshes as OBJ files: positions relative to the fragment centre.
+bool WriteFragments(const fs::path& assets, const std::vector<content::CubeFragment>& fragments) {
+    for (const auto& f : fragments) {
+        content::TexturedModel m;
+        m.name = f.name;
+        m.mesh = f.mesh;
+        std::string obj = content::ObjWriter::EncodeObj(m);
+        // No material library: the game's material colours the piece.
+        std::string plain;
+        for (size_t start = 0; start < obj.size();) {
+            size_t end = obj.find('\n', start);
+            if (end == std::string::npos) end = obj.size();
+            const std::string line = obj.substr(start, end - start);
+            if (line.rfind("mtllib", 0) != 0 && line.rfind("usemtl", 0) != 0) plain += line + "\n";
+            start = end + 1;
+        }
+        if (!WriteText(assets / "Meshes" / (f.name + ".obj"), plain)) return false;
+    }
+    return true;
+}
+
+std::shared_ptr<ObjectTemplate> VoxelTemplate(const std::vector<content::CubeFragment>& fragments) {
+    const ComponentType& renderer = RegisterComponent<MeshRenderer>();
+    const ComponentType& box = RegisterComponent<BoxCollider>();
+    TemplateNode voxel;
+    voxel.name = "Voxel";
+    voxel.layer = Layers::NameToLayer("Enemy");
+    voxel.components.push_back(With(renderer, {{"mesh", FieldValue(AssetPath{"Meshes/Cube"})},
+                                               {"material", FieldValue(AssetPath{"Materials/Voxel"})}}));
+    voxel.components.push_back(With(box, {}));
+    voxel.components.push_back(With(RegisterComponent<Voxel>(), {}));
+    for (const auto& f : fragments) {
+        TemplateNode piece;
+        piece.name = f.name;
+        piece.position = f.centre;
+        Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+        for (const Vec3& p : f.mesh.positions) {
+            lo = Min(lo, p);
+            hi = Max(hi, p);
+        }
+        Vec3 centre = (lo + hi) * 0.5f;
+        piece.components.push_back(With(renderer, {{"mesh", FieldValue(AssetPath{"Meshes/" + f.name})},
+                                                   {"material", FieldValue(AssetPath{"Materials/Voxel"})}}));
+        piece.components.push_back(With(box, {{"size", FieldValue(hi - lo)}, {"center", FieldValue(centre)}}));
+        piece.components.push_back(With(RegisterComponent<CubePiece>(), {}));
+        voxel.children.push_back(piece);
+    }
+    return std::make_shared<ObjectTemplate>(voxel);
+}
+
+std::shared_ptr<ObjectTemplate> TargetTemplate(const std::string& name, const content::VoxelModel& model,
+                                               const std::shared_ptr<const ObjectTemplate>& voxel) {
+    const ComponentType& voxelType = RegisterComponent<Voxel>();
+    TemplateNode target;
+    target.name = name;
+    target.components.push_back(With(RegisterComponent<Enemy>(), {}));
+    target.components.push_back(With(RegisterComponent<EnemyData>(), {{"voxelSize", FieldValue(Vec3{1, 1, 1})}}));
+    // Centred on the holder: the middle of the grid at the origin.
+    const Vec3 middle{(model.size.x - 1) * 0.5f, (model.size.y - 1) * 0.5f, (model.size.z - 1) * 0.5f};
+    for (const auto& cell : model.cells) {
+        TemplateNode copy;
+        copy.base = voxel;
+        copy.layer = voxel->Root().layer;  // a copy's own layer replaces the template's
+        copy.position = Vec3{float(cell.index.x), float(cell.index.y), float(cell.index.z)} - middle;
+        copy.overrides.push_back({"", &voxelType, voxelType.FindField("color"), FieldValue(cell.color)});
+        copy.overrides.push_back(
+            {"", &voxelType, voxelType.FindField("index"), FieldValue(Vec3Int{cell.index.x, cell.index.y, cell.index.z})});
+        target.children.push_back(copy);
+    }
+    return std::make_shared<ObjectTemplate>(target);
+}
+
+std::string Number(float f) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", f);
+    return buf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const fs::path assets = argc > 1 ? fs::path(argv[1]) : fs::path(VC_SOURCE_ASSETS_DIR);
+    Resources::SetRoot(assets);
+    RegisterStandardLoaders();
+    RegisterRenderComponents();
+    RegisterPhysicsComponents();
+    RegisterGameComponents();
+    Engine engine;
+
+    bool ok = true;
+    ok &= WriteText(assets / "Meshes" / "Cube.mesh", "{\"builtin\": \"cube\"}\n");
+    ok &= WriteText(assets / "Meshes" / "Sphere.mesh", "{\"builtin\": \"sphere\"}\n");
+    ok &= WriteText(assets / "Materials" / "Voxel.material", "{\"color\": [1, 1, 1, 1], \"shading\": \"lit\"}\n");
+    ok &= WriteText(assets / "Materials" / "Rainbow.material", "{\"color\": [1, 1, 1, 1], \"shading\": \"rainbow\"}\n");
+
+    const auto fragments = content::CubeFracture::Build();
+    ok &= WriteFragments(assets, fragments);
+    ok &= TemplateWriter::Save(*VoxelTemplate(fragments), assets / "Templates" / "Voxel.json");
+    Resources::ClearCache();
+    auto voxel = Resources::Load<ObjectTemplate>("Templates/Voxel");
+    if (!voxel) {
+        Log::Error("The voxel template just written does not load");
+        return 1;
+    }
+
+    struct StageSpec {
+        content::TexturedModel model;
+        const char* label;
+        int resolution;
+        int balls;
+        float speed;
+    };
+    std::vector<StageSpec> specs = {
+        {content::ProceduralModel::Mushroom(), "Mushroom", 14, 8, 24},
+        {content::ProceduralModel::StripedBall(), "Beach Ball", 16, 10, 28},
+        {content::ProceduralModel::Barrel(), "Barrel", 16, 10, -26},
+        {content::ProceduralModel::House(), "Little House", 18, 12, 22},
+    };
+    std::string catalogue = "{\n  \"stages\": [\n";
+    for (size_t i = 0; i < specs.size(); ++i) {
+        const StageSpec& s = specs[i];
+        content::VoxeliseOptions options;
+        options.resolution = s.resolution;
+        options.fill = content::VoxelFill::Shell;
+        options.paletteSize = 5;
+        const content::VoxelModel model = content::Voxeliser::Voxelise(s.model.mesh, s.model.texture, options);
+        std::printf("%s: %zu voxels, %zu colours\n", s.model.name.c_str(), model.cells.size(), model.palette.size());
+        ok &= TemplateWriter::Save(*TargetTemplate(s.model.name, model, voxel), assets / "Targets" / (s.model.name + ".json"));
+        // About four world units across whatever the resolution.
+        const float scale = 4.2f / float(std::max({model.size.x, model.size.y, model.size.z}));
+        catalogue += "    {\"name\": \"" + std::string(s.label) + "\", \"id\": " + std::to_string(i + 1) +
+                     ", \"enemy\": \"Targets/" + s.model.name + "\", \"enemyOffset\": [0, 0, 0], \"enemyScale\": " +
+                     Number(scale) + ", \"cannonballCount\": " + std::to_string(s.balls) +
+                     ", \"rotationSpeed\": " + Number(s.speed) + "}" + (i + 1 < specs.size() ? ",\n" : "\n");
+    }
+    catalogue += "  ]\n}\n";
+    ok &= WriteText(assets / "Data" / "StageData.json", catalogue);
+    return ok ? 0 : 1;
+}

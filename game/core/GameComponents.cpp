@@ -1,0 +1,25 @@
+#include "game/core/GameComponents.h"
+
+#include "engine/core/ComponentTypeBuilder.h"
+#include "engine/physics/Layers.h"
+#include "game/core/Managers.h"
+#include "game/data/StageDatabase.h"
+#include "game/enemy/CubePiece.h"
+#include "game/enemy/Enemy.h"
+#include "game/enemy/EnemyBase.h"
+#include "game/enemy/EnemyData.h"
+#include "game/enemy/Voxel.h"
+
+void RegisterGameComponents() {
+    // The project's physics layers: voxels of targets, and the source model
+    // of the authoring tools.
+    engine::Layers::Define(8, "Enemy");
+    engine::Layers::Define(9, "OriginalModel");
+    engine::RegisterComponent<Managers>();
+    engine::RegisterComponent<Voxel>();
+    engine::RegisterComponent<CubePiece>();
+    engine::RegisterComponent<EnemyData>();
+    engine::RegisterComponent<Enemy>();
+    engine::RegisterComponent<EnemyBase>();
+    StageDatabase::RegisterLoader();
+}

@@ -1,0 +1,88 @@
+#include "game/data/StageDatabase.h"
+
+#include <cassert>
+
+#include "engine/assets/JsonAsset.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectTemplate.h"
+
+const StageDatabase::Stage& StageDatabase::GetStage(int id) const {
+    assert(!stages.empty() && "the stage catalogue holds no stage");
+    const int n = static_cast<int>(stages.size());
+    int i = id % n;
+    if (i < 0) i += n;  // callers pass 0 or more; keep a negative index in range
+    return stages[static_cast<size_t>(i)];
+}
+
+std::shared_ptr<StageDatabase> StageDatabase::FromJson(const engine::JsonAsset& asset) {
+    using nlohmann::json;
+    const json& doc = asset.Document();
+    if (!doc.is_object() || !doc.contains("stages") || !doc["stages"].is_array()) {
+        engine::Log::Error("{0}: a stage catalogue is an object with a \"stages\" list", asset.FileName());
+        return nullptr;
+    }
+    auto db = std::make_shared<StageDatabase>();
+    const json& list = doc["stages"];
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& e = list[i];
+        const std::string at = "/stages/" + std::to_string(i);
+        auto bad = [&](const char* field, const char* what) {
+            engine::Log::Error("{0}: {1}; the stage is skipped",
+                               asset.Where(json::json_pointer(at + (field[0] ? "/" : "") + field)), what);
+        };
+        if (!e.is_object()) {
+            bad("", "a stage is an object");
+            continue;
+        }
+        Stage s;
+        auto number = [&](const char* field, float& out) {
+            if (!e.contains(field)) return true;
+            if (!e[field].is_number()) {
+                bad(field, "expected a number");
+                return false;
+            }
+            out = e[field].get<float>();
+            return true;
+        };
+        float id = 0, balls = 0;
+        if (e.contains("name")) {
+            if (!e["name"].is_string()) {
+                bad("name", "expected a string");
+                continue;
+            }
+            s.name = e["name"].get<std::string>();
+        }
+        if (!number("id", id) || !number("enemyScale", s.enemyScale) || !number("cannonballCount", balls) ||
+            !number("rotationSpeed", s.rotationSpeed))
+            continue;
+        s.id = static_cast<int>(id);
+        s.cannonballCount = static_cast<int>(balls);
+        if (e.contains("enemyOffset")) {
+            const json& o = e["enemyOffset"];
+            if (!o.is_array() || o.size() != 3 || !o[0].is_number() || !o[1].is_number() || !o[2].is_number()) {
+                bad("enemyOffset", "expected [x, y, z]");
+                continue;
+            }
+            s.enemyOffset = {o[0].get<float>(), o[1].get<float>(), o[2].get<float>()};
+        }
+        if (e.contains("enemy")) {
+            if (!e["enemy"].is_string()) {
+                bad("enemy", "expected a template's resource path");
+                continue;
+            }
+            // A stage whose target cannot load stays in the list without one:
+            // the game flow reports it when the stage is played.
+            s.enemy = engine::Resources::Load<engine::ObjectTemplate>(e["enemy"].get<std::string>());
+        }
+        db->stages.push_back(std::move(s));
+    }
+    return db;
+}
+
+void StageDatabase::RegisterLoader() {
+    engine::Resources::RegisterLoader<StageDatabase>({".json"}, [](const engine::Resources::Source& s) {
+        auto json = engine::JsonAsset::ReadFile(s.file, s.displayName);
+        return json ? FromJson(*json) : nullptr;
+    });
+}

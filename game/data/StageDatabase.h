@@ -1,0 +1,43 @@
+#pragma once
+// The stage catalogue: the stages in play order, each naming its target
+// template and its ball budget. Lives at resource path "Data/StageData".
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Vec3.h"
+
+namespace engine {
+class ObjectTemplate;
+class JsonAsset;
+}  // namespace engine
+
+class StageDatabase : public engine::Asset {
+public:
+    static constexpr const char* kAssetTypeName = "StageDatabase";
+
+    struct Stage {
+        std::string name;
+        int id = 0;
+        std::shared_ptr<const engine::ObjectTemplate> enemy;
+        engine::Vec3 enemyOffset;
+        float enemyScale = 1;
+        int cannonballCount = 0;
+        float rotationSpeed = 0;
+    };
+
+    std::vector<Stage> stages;
+
+    // stages[id mod n], the remainder taking the sign of id. The catalogue
+    // must hold at least one stage.
+    const Stage& GetStage(int id) const;
+
+    // Reads {"stages": [{"name", "id", "enemy": "Targets/X", "enemyOffset",
+    // "enemyScale", "cannonballCount", "rotationSpeed"}, ...]}. A malformed
+    // entry is logged with its line and skipped; nullptr when the document
+    // is not a catalogue at all.
+    static std::shared_ptr<StageDatabase> FromJson(const engine::JsonAsset& json);
+    // Makes "Data/StageData" loadable with Resources::Load<StageDatabase>.
+    static void RegisterLoader();
+};

@@ -1,0 +1,90 @@
+#include "game/enemy/EnemyBase.h"
+
+#include <array>
+#include <string_view>
+
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Time.h"
+#include "game/core/GameManager.h"
+#include "game/core/Managers.h"
+#include "game/enemy/Enemy.h"
+#include "game/enemy/Voxel.h"
+
+void EnemyBase::OnFirstFrame() {
+    _audioSource = Owner().GetComponent<engine::AudioSource>();
+    _hitClip = engine::Resources::Load<engine::AudioClip>("Audios/hit");
+    _shortClip = engine::Resources::Load<engine::AudioClip>("Audios/short");
+    _longClip = engine::Resources::Load<engine::AudioClip>("Audios/long");
+    if (auto* source = _audioSource.Get()) source->clip = _hitClip;
+}
+
+void EnemyBase::OnPhysicsStep() {
+    Owner().Rotate(engine::Vec3::Up(), _rotationSpeed * engine::Time::PhysicsStepLength());
+}
+
+void EnemyBase::SetEnemyFromStageData(const StageDatabase::Stage& stage) {
+    DestroyEnemy();
+    engine::SceneObject& self = Owner();
+    self.SetLocalRotation(engine::Quat::Identity());
+    self.SetLocalScale({stage.enemyScale, stage.enemyScale, stage.enemyScale});
+    _rotationSpeed = stage.rotationSpeed;
+    if (!stage.enemy) return;
+    engine::SceneObject& target = stage.enemy->Instantiate(&self);
+    enemyInstance = target;
+    if (auto* enemy = target.GetComponent<Enemy>()) enemy->scale = stage.enemyScale;
+
+    const int n = target.ChildCount();
+    static constexpr std::array<std::string_view, 4> kAlways{"Cube_cell.001", "Cube_cell.003", "Cube_cell.005",
+                                                             "Cube_cell.006"};
+    static constexpr std::array<std::string_view, 2> kLarge{"Cube_cell", "Cube_cell.004"};
+    for (int i = 0; i < n; ++i) {
+        engine::SceneObject& voxel = target.Child(i);
+        for (int c = 0; c < voxel.ChildCount(); ++c) {
+            engine::SceneObject& piece = voxel.Child(c);
+            bool remove = false;
+            for (auto name : kAlways) remove = remove || piece.Name() == name;
+            if (n > kLargeTarget)
+                for (auto name : kLarge) remove = remove || piece.Name() == name;
+            if (remove) piece.Destroy();
+        }
+    }
+}
+
+engine::Color EnemyBase::GetColor() {
+    engine::SceneObject* target = enemyInstance.Get();
+    if (!target || target->ChildCount() <= 0) return engine::Color::White();
+    const int i = engine::Engine::Get().GetRandom().Range(0, target->ChildCount());
+    if (const auto* voxel = target->Child(i).GetComponent<Voxel>()) return voxel->color;
+    return engine::Color::White();
+}
+
+bool EnemyBase::IsDestroyed() const {
+    const engine::SceneObject* target = enemyInstance.Get();
+    return !target || target->ChildCount() <= 0;
+}
+
+bool EnemyBase::GetIsDestroying() const {
+    const engine::SceneObject* target = enemyInstance.Get();
+    if (!target) return false;
+    const auto* enemy = target->GetComponent<Enemy>();
+    return enemy && enemy->isDestroying;
+}
+
+void EnemyBase::DestroyEnemy() {
+    if (engine::SceneObject* target = enemyInstance.Get()) target->Destroy();
+}
+
+void EnemyBase::PlayDestroySound(bool isLong, float delay) {
+    if (!Managers::Game().IsSound()) return;
+    if (auto* source = _audioSource.Get()) source->PlayOneShot(_hitClip);
+    StartTask(PlaySoundClipAfterDelay(isLong, delay));
+}
+
+engine::FrameTask EnemyBase::PlaySoundClipAfterDelay(bool isLong, float delay) {
+    co_await engine::Seconds{delay};
+    if (auto* source = _audioSource.Get()) source->PlayOneShot(isLong ? _longClip : _shortClip);
+}

@@ -1,0 +1,111 @@
+#include "TargetFixture.h"
+#include "game/core/GameManager.h"
+#include "game/core/Managers.h"
+#include "game/enemy/EnemyBase.h"
+#include "game/enemy/Voxel.h"
+
+using engine::Vec3Int;
+
+class TargetHolderTest : public TargetFixture {
+protected:
+    std::vector<VoxelSpec> Block(int count, engine::Color color = kRed) {
+        std::vector<VoxelSpec> v;
+        for (int i = 0; i < count; ++i) v.push_back({{i % 10, (i / 10) % 10, i / 100}, color});
+        return v;
+    }
+    std::vector<std::string> PieceNames(const engine::SceneObject& voxel) {
+        std::vector<std::string> names;
+        for (int i = 0; i < voxel.ChildCount(); ++i) names.push_back(voxel.Child(i).Name());
+        return names;
+    }
+};
+
+TEST_F(TargetHolderTest, LargeTargetsLoseTwoMorePieces) {
+    struct Row {
+        int voxels;
+        std::vector<std::string> pieces;
+    } rows[] = {
+        {500, {"Cube_cell", "Cube_cell.002", "Cube_cell.004"}},
+        {501, {"Cube_cell.002"}},
+    };
+    for (const Row& r : rows) {
+        engine::SceneObject& t = SpawnTarget(Block(r.voxels));
+        EXPECT_EQ(PieceNames(t.Child(0)), r.pieces) << r.voxels << " voxels";
+        EXPECT_EQ(PieceNames(t.Child(r.voxels - 1)), r.pieces) << r.voxels << " voxels";
+    }
+}
+
+TEST_F(TargetHolderTest, SoundsFollowTheBreakUpSize) {
+    struct Row {
+        int voxels;
+        const char* second;
+    } rows[] = {{4, "short"}, {5, "long"}};
+    for (const Row& r : rows) {
+        SpawnTarget(Block(r.voxels));
+        audio->ClearRecord();
+        Hit({0, 0, 0}, DestroyType::AllSameColor);
+        ASSERT_EQ(PlayedClips(), (std::vector<std::string>{"hit"}));
+        StepSeconds(0.14f);
+        EXPECT_EQ(PlayedClips().size(), 1u) << "not before 0.15 s";
+        StepSeconds(0.02f);
+        EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"hit", r.second}));
+        StepSeconds(0.3f);
+    }
+}
+
+TEST_F(TargetHolderTest, SoundOffMeansNoSoundAtAllEvenIfSwitchedOnMeanwhile) {
+    SpawnTarget(Block(5));
+    Managers::Game().ToggleSound();
+    Hit({0, 0, 0}, DestroyType::AllSameColor);
+    Managers::Game().ToggleSound();
+    StepSeconds(0.5f);
+    EXPECT_TRUE(PlayedClips().empty());
+}
+
+TEST_F(TargetHolderTest, SpinFollowsTheStageSpeed) {
+    struct Row {
+        float speed;
+        float expectedDegrees;
+    } rows[] = {{0, 0}, {45, 45}, {-30, -30}};
+    for (const Row& r : rows) {
+        SpawnTarget(Block(2), r.speed);
+        const engine::Vec3 before = holder->Owner().Rotation() * engine::Vec3::Forward();
+        StepSeconds(1.0f, 0.02f);
+        const engine::Vec3 after = holder->Owner().Rotation() * engine::Vec3::Forward();
+        const float turned = std::atan2(after.x, after.z) - std::atan2(before.x, before.z);
+        EXPECT_NEAR(turned * 180.0f / 3.14159265f, r.expectedDegrees, 1.0f) << r.speed;
+    }
+}
+
+TEST_F(TargetHolderTest, ColourDrawsFromTheNewTargetInTheSameFrame) {
+    SpawnTarget(Block(3, kGreen));
+    stage.enemy = TargetTemplate(Block(3, kBlue));
+    holder->SetEnemyFromStageData(stage);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(holder->GetColor(), kBlue);
+    StepFrame();
+    EXPECT_EQ(holder->enemyInstance->ChildCount(), 3);
+    EXPECT_EQ(holder->Owner().ChildCount(), 1) << "the old target left at the end of the frame";
+}
+
+TEST_F(TargetHolderTest, EmptyAndGoneTargets) {
+    SpawnTarget(Block(1));
+    EXPECT_FALSE(holder->IsDestroyed());
+    Hit({0, 0, 0}, DestroyType::AllSameColor);
+    EXPECT_FALSE(holder->IsDestroyed()) << "the voxel counts until the frame ends";
+    StepFrame();
+    EXPECT_TRUE(holder->IsDestroyed());
+    EXPECT_EQ(holder->GetColor(), engine::Color::White());
+    holder->DestroyEnemy();
+    StepFrame();
+    holder->DestroyEnemy();  // no target: nothing
+    EXPECT_TRUE(holder->IsDestroyed());
+}
+
+TEST_F(TargetHolderTest, ColourChoiceIsProportionalToVoxelCount) {
+    auto v = Block(4, kRed);
+    v[3].color = kBlue;
+    SpawnTarget(v);
+    int blue = 0;
+    for (int i = 0; i < 4000; ++i) blue += holder->GetColor() == kBlue;
+    EXPECT_NEAR(blue, 1000, 150);
+}
