@@ -165,22 +165,22 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    struct StageSpec {
+    struct StagePlan {
         content::TexturedModel model;
         const char* label;
         int resolution;
         int balls;
         float speed;
     };
-    std::vector<StageSpec> specs = {
+    std::vector<StagePlan> plans = {
         {content::ProceduralModel::Mushroom(), "Mushroom", 14, 8, 24},
         {content::ProceduralModel::StripedBall(), "Beach Ball", 16, 10, 28},
         {content::ProceduralModel::Barrel(), "Barrel", 16, 10, -26},
         {content::ProceduralModel::House(), "Little House", 18, 12, 22},
     };
     std::string catalogue = "{\n  \"stages\": [\n";
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const StageSpec& s = specs[i];
+    for (size_t i = 0; i < plans.size(); ++i) {
+        const StagePlan& s = plans[i];
         content::VoxeliseOptions options;
         options.resolution = s.resolution;
         options.fill = content::VoxelFill::Shell;
@@ -193,9 +193,21 @@ int main(int argc, char** argv) {
         catalogue += "    {\"name\": \"" + std::string(s.label) + "\", \"id\": " + std::to_string(i + 1) +
                      ", \"enemy\": \"Targets/" + s.model.name + "\", \"enemyOffset\": [0, 0, 0], \"enemyScale\": " +
                      Number(scale) + ", \"cannonballCount\": " + std::to_string(s.balls) +
-                     ", \"rotationSpeed\": " + Number(s.speed) + "}" + (i + 1 < specs.size() ? ",\n" : "\n");
+                     ", \"rotationSpeed\": " + Number(s.speed) + "}" + (i + 1 < plans.size() ? ",\n" : "\n");
     }
     catalogue += "  ]\n}\n";
+
+    // The demo's showcase: a big target of about five thousand voxels.
+    {
+        content::VoxeliseOptions options;
+        options.resolution = 34;
+        options.fill = content::VoxelFill::Shell;
+        options.paletteSize = 6;
+        const auto model = content::ProceduralModel::StripedBall();
+        const content::VoxelModel voxels = content::Voxeliser::Voxelise(model.mesh, model.texture, options);
+        std::printf("Showcase: %zu voxels\n", voxels.cells.size());
+        ok &= TemplateWriter::Save(*TargetTemplate("Showcase", voxels, voxel), assets / "Targets" / "Showcase.json");
+    }
     ok &= WriteText(assets / "Data" / "StageData.json", catalogue);
     return ok ? 0 : 1;
 }

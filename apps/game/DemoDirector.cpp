@@ -4,6 +4,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ObjectTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -31,7 +32,15 @@ void DemoDirector::NextStage() {
     EnemyBase* h = holder.Get();
     if (!h || !_stages || _stages->stages.empty()) return;
     ++_stage;
-    const StageDatabase::Stage& stage = _stages->GetStage(_stage);
+    // The showcase comes first, then the catalogue's stages round and round.
+    StageDatabase::Stage showcase;
+    if (_stage == 0) {
+        showcase.name = "Showcase";
+        showcase.enemy = engine::Resources::Load<engine::ObjectTemplate>("Targets/Showcase");
+        showcase.enemyScale = 0.125f;
+        showcase.rotationSpeed = 18;
+    }
+    const StageDatabase::Stage& stage = showcase.enemy ? showcase : _stages->GetStage(_stage);
     if (!stage.enemy) {
         engine::Log::Error("Stage \"{0}\" has no target", stage.name);
         return;
@@ -40,7 +49,7 @@ void DemoDirector::NextStage() {
     _voxelsAtStart = std::max(1, h->enemyInstance->ChildCount());
     _clearedFor = 0;
     if (engine::Text* label = stageLabel.Get())
-        label->text = "Stage " + std::to_string(_stage + 1) + " \xC2\xB7 " + stage.name;
+        label->text = stage.name + " \xC2\xB7 " + std::to_string(_voxelsAtStart) + " voxels";
 }
 
 void DemoDirector::ClickAt(engine::Vec2 screenPoint) {

@@ -60,7 +60,7 @@ DemoDirector& DemoScene::Build() {
 
     SceneObject& holderObject = engine.CreateObject("EnemyBase");
     holderObject.SetLocalPosition({0, 2.4f, 0});
-    holderObject.AddComponent<AudioSource>();
+    holderObject.AddComponent<AudioSource>().volume = 0.6f;  // hit and break sounds overlap
     auto& holder = holderObject.AddComponent<EnemyBase>();
 
     // The preview arc a shot would follow, from the barrel up into the target.
@@ -71,7 +71,7 @@ DemoDirector& DemoScene::Build() {
     std::vector<Vec3> points;
     for (int i = 0; i < 5; ++i) {
         const float t = i / 4.0f * 0.55f;
-        points.push_back({0.0f, -1.6f + 9.0f * t - 0.5f * 9.81f * t * t, -6.5f + 10.0f * t});
+        points.push_back({-1.2f + 2.0f * t, -1.6f + 9.0f * t - 0.5f * 9.81f * t * t, -6.5f + 10.0f * t});
     }
     line.SetPositions(points);
 

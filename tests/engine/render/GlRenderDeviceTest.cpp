@@ -1,5 +1,6 @@
 // Image tests: known scenes rendered offscreen with Mesa, checked for what
 // must be visible rather than for exact bytes.
+#include "support/OffscreenGl.h"
 #include "engine/render/GlRenderDevice.h"
 
 #include <gtest/gtest.h>
@@ -23,21 +24,12 @@ constexpr Color kRed{1, 0, 0};
 class GlRenderDeviceTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        // Renders without a display unless the environment picks a driver.
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        SdlPlatformOptions options;
-        options.size = {kWidth, kHeight};
-        options.visibility = WindowVisibility::Hidden;
-        options.vsync = VsyncMode::Off;
-        options.targetFrameRate = 0;
-        _platform = SdlPlatform::Create(options).release();
-        if (_platform) _device = GlRenderDevice::Create().release();
+        _gl = ::test::OffscreenGl::Open(kWidth, kHeight);
+        _device = _gl ? _gl->device.get() : nullptr;
     }
     static void TearDownTestSuite() {
-        delete _device;
         _device = nullptr;
-        delete _platform;
-        _platform = nullptr;
+        _gl.reset();
     }
     void SetUp() override {
         if (_device == nullptr) GTEST_SKIP() << "OpenGL 3.3 could not be initialised here (SDL offscreen + Mesa)";
@@ -86,8 +78,8 @@ protected:
     Material litWhite;
 
 private:
-    static inline SdlPlatform* _platform = nullptr;
-    static inline GlRenderDevice* _device = nullptr;
+    static inline std::unique_ptr<::test::OffscreenGl> _gl;
+    static inline GlRenderDevice* _device = nullptr;  // owned by _gl
 };
 
 TEST_F(GlRenderDeviceTest, RedCubeShowsWhereItStandsAndTheBackdropElsewhere) {

@@ -1,3 +1,4 @@
+#include "support/OffscreenGl.h"
 #include "engine/render/ParticleSystem.h"
 
 #include <gtest/gtest.h>
@@ -530,27 +531,19 @@ protected:
     static constexpr int kHeight = 640;
 
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        SdlPlatformOptions options;
-        options.size = {kWidth, kHeight};
-        options.visibility = WindowVisibility::Hidden;
-        options.vsync = VsyncMode::Off;
-        options.targetFrameRate = 0;
-        _platform = SdlPlatform::Create(options).release();
-        if (_platform) _device = GlRenderDevice::Create().release();
+        _gl = ::test::OffscreenGl::Open(kWidth, kHeight);
+        _device = _gl ? _gl->device.get() : nullptr;
     }
     static void TearDownTestSuite() {
-        delete _device;
         _device = nullptr;
-        delete _platform;
-        _platform = nullptr;
+        _gl.reset();
     }
     void SetUp() override {
         if (_device == nullptr) GTEST_SKIP() << "OpenGL 3.3 could not be initialised here (SDL offscreen + Mesa)";
     }
 
-    static inline SdlPlatform* _platform = nullptr;
-    static inline GlRenderDevice* _device = nullptr;
+    static inline std::unique_ptr<::test::OffscreenGl> _gl;
+    static inline GlRenderDevice* _device = nullptr;  // owned by _gl
 };
 
 // Shells thrown up and out that burst into spinning paper pieces where they die.

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "support/OffscreenGl.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/WritePng.h"
@@ -37,20 +38,12 @@ int CountNear(const Texture& image, const UiRect& r, const Color& c) {
 class UiImageTest : public test::UiScene {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        SdlPlatformOptions options;
-        options.size = {kWidth, kHeight};
-        options.visibility = WindowVisibility::Hidden;
-        options.vsync = VsyncMode::Off;
-        options.targetFrameRate = 0;
-        _platform = SdlPlatform::Create(options).release();
-        if (_platform) _gl = GlRenderDevice::Create().release();
+        _offscreen = ::test::OffscreenGl::Open(kWidth, kHeight);
+        _gl = _offscreen ? _offscreen->device.get() : nullptr;
     }
     static void TearDownTestSuite() {
-        delete _gl;
         _gl = nullptr;
-        delete _platform;
-        _platform = nullptr;
+        _offscreen.reset();
     }
     void SetUp() override {
         if (!_gl) GTEST_SKIP() << "OpenGL 3.3 could not be initialised here (SDL offscreen + Mesa)";
@@ -69,12 +62,10 @@ protected:
         return pixels ? std::move(*pixels) : Texture();
     }
 
-    static SdlPlatform* _platform;
-    static GlRenderDevice* _gl;
+    static inline std::unique_ptr<::test::OffscreenGl> _offscreen;
+    static inline GlRenderDevice* _gl = nullptr;      // owned by _offscreen
 };
 
-SdlPlatform* UiImageTest::_platform = nullptr;
-GlRenderDevice* UiImageTest::_gl = nullptr;
 
 TEST_F(UiImageTest, ALabelsPixelsAppearWhereTheLabelIs) {
     SceneObject& canvas = AddCanvas();
