@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
     // The demo's showcase: a big target of about five thousand voxels.
     {
         content::VoxeliseOptions options;
-        options.resolution = 34;
+        options.resolution = 45;
         options.fill = content::VoxelFill::Shell;
         options.paletteSize = 6;
         const auto model = content::ProceduralModel::StripedBall();

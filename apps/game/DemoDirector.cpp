@@ -37,7 +37,7 @@ void DemoDirector::NextStage() {
     if (_stage == 0) {
         showcase.name = "Showcase";
         showcase.enemy = engine::Resources::Load<engine::ObjectTemplate>("Targets/Showcase");
-        showcase.enemyScale = 0.125f;
+        showcase.enemyScale = 0.095f;
         showcase.rotationSpeed = 18;
     }
     const StageDatabase::Stage& stage = showcase.enemy ? showcase : _stages->GetStage(_stage);
