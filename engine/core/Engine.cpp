@@ -18,11 +18,21 @@ Engine::Engine() : _previousTable(&ObjectTable::Current()) {
     g_engine = this;
 }
 
-Engine::~Engine() {
+void Engine::Clear() {
     // Tasks first (their frames may hold references), then objects without hooks.
     for (auto& r : _roots) r->_dead = true;
     _tasks.Clear();
     _roots.clear();
+    _frameList.clear();
+    _physicsList.clear();
+    _firstFramePending.clear();
+    _destroyQueue.clear();
+    _componentDestroyQueue.clear();
+    _objectCount = 0;
+}
+
+Engine::~Engine() {
+    Clear();
     if (g_engine == this) g_engine = nullptr;
     ObjectTable::SetCurrent(_previousTable == &_objects ? nullptr : _previousTable);
 }

@@ -65,6 +65,9 @@ public:
     // The frame loop.
     void RunFrame(float frameSeconds);
     void Quit();
+    // Drops every task and object without hooks (shutdown): call it before
+    // destroying modules that the objects' components talk to.
+    void Clear();
     LoopSettings& Settings() { return _settings; }
 
     // Clocks.

@@ -2,13 +2,9 @@
 
 namespace engine {
 
-namespace {
-ObjectTable* g_current = nullptr;
-}
-
 ObjectTable::ObjectTable() { _slots.resize(1); }
 ObjectTable::~ObjectTable() {
-    if (g_current == this) g_current = nullptr;
+    if (_current == this) _current = nullptr;
 }
 
 ObjectId ObjectTable::Add(Object* object) {
@@ -36,14 +32,10 @@ void ObjectTable::Remove(ObjectId id) {
     --_live;
 }
 
-ObjectTable& ObjectTable::Current() {
-    if (!g_current) {
-        static ObjectTable fallback;
-        g_current = &fallback;
-    }
-    return *g_current;
+ObjectTable& ObjectTable::Fallback() {
+    static ObjectTable fallback;
+    _current = &fallback;
+    return fallback;
 }
-
-void ObjectTable::SetCurrent(ObjectTable* table) { g_current = table; }
 
 }  // namespace engine

@@ -23,14 +23,18 @@ public:
 
     // The table the process is using; there is one per Engine (tests make
     // several in turn), and one fallback so objects made without an engine work.
-    static ObjectTable& Current();
-    static void SetCurrent(ObjectTable* table);
+    static ObjectTable& Current() { return _current ? *_current : Fallback(); }
+    static void SetCurrent(ObjectTable* table) { _current = table; }
 
 private:
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 1;
     };
+    static ObjectTable& Fallback();
+    // Read on every Ref lookup, so kept inline.
+    static inline ObjectTable* _current = nullptr;
+
     std::vector<Slot> _slots;
     std::vector<uint32_t> _free;
     size_t _live = 0;

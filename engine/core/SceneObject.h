@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -81,16 +82,33 @@ public:
         return ref;
     }
     Component& AddComponent(const ComponentType& type);
+    // An exact type match needs no cast search; final classes need nothing else.
+    template <typename T>
+    static constexpr bool kExactTypeKnown =
+        std::is_base_of_v<Component, T> && !std::is_abstract_v<T> && requires { T::kTypeName; };
+
     template <typename T>
     T* GetComponent() const {
-        for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_dead) return t;
+        if constexpr (kExactTypeKnown<T>) {
+            const ComponentType* exact = &ComponentTypeOf<T>();
+            for (const auto& c : _components)
+                if (c->_type == exact && !c->_dead) return static_cast<T*>(c.get());
+        }
+        if constexpr (!(kExactTypeKnown<T> && std::is_final_v<T>))
+            for (const auto& c : _components)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_dead) return t;
         return nullptr;
     }
     template <typename T>
     void GetComponents(std::vector<T*>& out) const {
-        for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_dead) out.push_back(t);
+        for (const auto& c : _components) {
+            if (c->_dead) continue;
+            if constexpr (kExactTypeKnown<T> && std::is_final_v<T>) {
+                if (c->_type == &ComponentTypeOf<T>()) out.push_back(static_cast<T*>(c.get()));
+            } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                out.push_back(t);
+            }
+        }
     }
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const {

@@ -15,7 +15,7 @@ namespace engine {
 template <typename T>
 class ComponentTypeBuilder;
 
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
 public:
     static constexpr const char* kTypeName = "MeshRenderer";
     static void DescribeFields(ComponentTypeBuilder<MeshRenderer>& t);

@@ -6,7 +6,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 
-class Managers : public engine::Component {
+class Managers final : public engine::Component {
 public:
     static constexpr const char* kTypeName = "Managers";
 

@@ -5,7 +5,7 @@
 #include "engine/core/FrameTask.h"
 #include "engine/core/Vec3.h"
 
-class CubePiece : public engine::Component {
+class CubePiece final : public engine::Component {
 public:
     static constexpr const char* kTypeName = "CubePiece";
 

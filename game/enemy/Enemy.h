@@ -18,7 +18,7 @@ class ComponentTypeBuilder;
 class EnemyData;
 class Voxel;
 
-class Enemy : public engine::Component {
+class Enemy final : public engine::Component {
 public:
     static constexpr const char* kTypeName = "Enemy";
     static void DescribeFields(engine::ComponentTypeBuilder<Enemy>& t);

@@ -16,7 +16,7 @@ class AudioSource;
 class SceneObject;
 }  // namespace engine
 
-class EnemyBase : public engine::Component {
+class EnemyBase final : public engine::Component {
 public:
     static constexpr const char* kTypeName = "EnemyBase";
     // Targets with more voxels than this lose two more pieces per voxel.

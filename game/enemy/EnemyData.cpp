@@ -68,29 +68,42 @@ Voxel* EnemyData::GetVoxelFromHashTable(const Vec3Int& idx) const { return Voxel
 void EnemyData::Init() { InitWithLayout(::VoxelHashTable::Layout::Automatic); }
 
 void EnemyData::InitWithLayout(::VoxelHashTable::Layout layout) {
+    // Children without a Voxel are not voxels: skipped everywhere, as in
+    // section building.
     engine::SceneObject& root = Owner();
+    std::vector<Voxel*> voxels;
+    voxels.reserve(static_cast<size_t>(root.ChildCount()));
     std::vector<Vec3Int> indices;
-    indices.reserve(static_cast<size_t>(root.ChildCount()));
+    indices.reserve(voxels.capacity());
     for (int i = 0; i < root.ChildCount(); ++i)
-        if (Voxel* v = root.Child(i).GetComponent<Voxel>()) indices.push_back(v->index);
+        if (Voxel* v = root.Child(i).GetComponent<Voxel>()) {
+            voxels.push_back(v);
+            indices.push_back(v->index);
+        }
     VoxelHashTable = ::VoxelHashTable{};
     VoxelHashTable.Reserve(indices, layout);
 
     if (voxelSize.SqrMagnitude() < 1e-10f) voxelSize = GetVoxelSize();
 
-    // Children without a Voxel are not voxels: skipped here as in section building.
-    for (int i = 0; i < root.ChildCount(); ++i) {
-        Voxel* v = root.Child(i).GetComponent<Voxel>();
-        if (!v) continue;
+    for (Voxel* v : voxels) {
         InsertVoxelInHashTable(*v);
         v->isAssigned = false;
     }
     SetAllChildrenSection();
-    for (int i = 0; i < root.ChildCount(); ++i) {
-        Voxel* v = root.Child(i).GetComponent<Voxel>();
-        if (!v) continue;
-        Section* s = GetSection(v->index);
-        v->sectionIndex = s ? static_cast<int>(s - Sections.data()) : -1;
+    // sectionIndex is the position of GetSection(index): the first section
+    // whose colour matches the voxel found under the index and that holds
+    // it. Reading that off the member lists once keeps Init linear, where
+    // calling GetSection per voxel would scan them all again and again.
+    for (Voxel* v : voxels) v->sectionIndex = -1;
+    for (size_t s = 0; s < Sections.size(); ++s)
+        for (const auto& m : Sections[s].Voxels)
+            if (Voxel* v = m.Get(); v && v->sectionIndex < 0 && Core::Utils::IsSameColor(Sections[s].SectionColor, v->color))
+                v->sectionIndex = static_cast<int>(s);
+    // A second voxel on an index is never found by it: it takes the section
+    // of the one that is (the first in child order).
+    for (Voxel* v : voxels) {
+        const Voxel* found = GetVoxelFromHashTable(v->index);
+        v->sectionIndex = found ? found->sectionIndex : -1;
     }
 }
 

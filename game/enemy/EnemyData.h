@@ -19,7 +19,7 @@ class ComponentTypeBuilder;
 
 class Voxel;
 
-class EnemyData : public engine::Component {
+class EnemyData final : public engine::Component {
 public:
     static constexpr const char* kTypeName = "EnemyData";
     static void DescribeFields(engine::ComponentTypeBuilder<EnemyData>& t);

@@ -13,7 +13,7 @@ class ComponentTypeBuilder;
 
 class Enemy;
 
-class Voxel : public engine::Component {
+class Voxel final : public engine::Component {
 public:
     static constexpr const char* kTypeName = "Voxel";
     static void DescribeFields(engine::ComponentTypeBuilder<Voxel>& t);

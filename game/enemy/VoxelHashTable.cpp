@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "game/enemy/Voxel.h"
 
 using engine::Vec3Int;
 
@@ -88,22 +87,12 @@ bool VoxelHashTable::Insert(const Vec3Int& index, Voxel& voxel) {
     return false;
 }
 
-Voxel* VoxelHashTable::Find(const Vec3Int& index) const {
-    switch (_layout) {
-        case Layout::StdUnorderedMap: {
-            auto it = _map.find(index);
-            return it == _map.end() ? nullptr : it->second.Get();
-        }
-        case Layout::Automatic: {
-            const int64_t x = int64_t(index.x) - _min.x, y = int64_t(index.y) - _min.y, z = int64_t(index.z) - _min.z;
-            if (x < 0 || y < 0 || z < 0 || x >= _size.x || y >= _size.y || z >= _size.z) return nullptr;
-            return _dense[static_cast<size_t>(x + _size.x * (y + _size.y * z))].Get();
-        }
-        case Layout::Hashed: {
-            if (_slots.empty()) return nullptr;
-            const Slot* s = Probe(index);
-            return s->used ? s->voxel.Get() : nullptr;
-        }
+Voxel* VoxelHashTable::FindSparse(const Vec3Int& index) const {
+    if (_layout == Layout::StdUnorderedMap) {
+        auto it = _map.find(index);
+        return it == _map.end() ? nullptr : it->second.Get();
     }
-    return nullptr;
+    if (_slots.empty()) return nullptr;
+    const Slot* s = Probe(index);
+    return s->used ? s->voxel.Get() : nullptr;
 }

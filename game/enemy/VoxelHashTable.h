@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "game/enemy/Voxel.h"
 #include "engine/core/Vec3Int.h"
 
-class Voxel;
 
 class VoxelHashTable {
 public:
@@ -23,7 +23,15 @@ public:
     // False when the index was already present (the existing entry stays).
     bool Insert(const engine::Vec3Int& index, Voxel& voxel);
     // The voxel under `index`, or nullptr when absent or removed from the scene.
-    Voxel* Find(const engine::Vec3Int& index) const;
+    // The dense case is inline: section building looks up 26 cells per voxel.
+    Voxel* Find(const engine::Vec3Int& index) const {
+        if (_layout == Layout::Automatic) {
+            const uint32_t x = uint32_t(index.x - _min.x), y = uint32_t(index.y - _min.y), z = uint32_t(index.z - _min.z);
+            if (x >= uint32_t(_size.x) || y >= uint32_t(_size.y) || z >= uint32_t(_size.z)) return nullptr;
+            return _dense[x + size_t(_size.x) * (y + size_t(_size.y) * z)].Get();
+        }
+        return FindSparse(index);
+    }
     size_t Size() const { return _count; }
 
 private:
@@ -33,6 +41,7 @@ private:
         bool used = false;
     };
     Slot* Probe(const engine::Vec3Int& index) const;
+    Voxel* FindSparse(const engine::Vec3Int& index) const;
 
     Layout _layout = Layout::Hashed;
     // Dense layout.

@@ -58,6 +58,7 @@ TEST_F(EnemyDataTest, DuplicateIndexKeepsTheFirstAndTheSecondStandsAlone) {
     EXPECT_EQ(d.Sections[0].Voxels.size(), 2u);
     EXPECT_EQ(d.Sections[1].Voxels.size(), 1u) << "unreachable by index, still its own section";
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(t.Child(i).GetComponent<Voxel>()->isAssigned);
+    EXPECT_EQ(t.Child(2).GetComponent<Voxel>()->sectionIndex, 0) << "its index finds the first voxel's section";
 }
 
 TEST_F(EnemyDataTest, LookupsTreatRemovedVoxelsAsAbsent) {
