@@ -96,9 +96,13 @@ TEST_F(TriggerContactTest, BallThatRemovesItselfGetsNoSecondContact) {
     SpawnBox("left", {0.3f, 0, 1});
     SpawnBox("right", {-0.3f, 0, 1});
     SceneObject& ball = Fire({0, 0, 0}, 10.0f);
-    log->onContact = [&](Collider&) { ball.Destroy(); };
+    int contacts = 0;  // the log goes with the ball
+    log->onContact = [&](Collider&) {
+        ++contacts;
+        ball.Destroy();
+    };
     Steps(10);
-    EXPECT_EQ(log->others.size(), 1u);
+    EXPECT_EQ(contacts, 1);
 }
 
 TEST_F(TriggerContactTest, ColliderDestroyedBeforeTheStepIsNotReported) {

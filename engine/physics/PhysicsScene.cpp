@@ -1,0 +1,902 @@
+#include "engine/physics/PhysicsScene.h"
+
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "engine/core/ComponentTypeOf.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectTable.h"
+#include "engine/physics/ActorPairFilter.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayeredBroadphase.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsMember.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SimulationWorld.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace engine {
+namespace {
+
+// A region of a group holds colliders within about this many of their own
+// sizes along each axis: small enough that a piece of debris touching the
+// target meets a few dozen boxes, not thousands (Bullet walks every child of
+// a compound for each pair it is in), large enough that a spinning target is
+// a handful of bodies.
+constexpr float kRegionSpan = 6.0f;
+constexpr int kMaxFlushPasses = 8;
+
+// An id queued by a component of type T names that component while it
+// lives (the generation changes when it is removed).
+template <typename T>
+T* Lookup(ObjectId id) {
+    return static_cast<T*>(ObjectTable::Current().Lookup(id));
+}
+
+// Type tests by the registered type, cheaper than dynamic_cast where a wave
+// of debris asks them thousands of times.
+RigidBody* AsBody(Component& c) {
+    return &c.Type() == &ComponentTypeOf<RigidBody>() ? static_cast<RigidBody*>(&c) : nullptr;
+}
+Collider* AsCollider(Component& c) {
+    const ComponentType* t = &c.Type();
+    if (t == &ComponentTypeOf<BoxCollider>() || t == &ComponentTypeOf<SphereCollider>() ||
+        t == &ComponentTypeOf<MeshCollider>())
+        return static_cast<Collider*>(&c);
+    return dynamic_cast<Collider*>(&c);
+}
+
+SceneObject* LookupObject(ObjectId id) { return static_cast<SceneObject*>(ObjectTable::Current().Lookup(id)); }
+
+bool Near(const Vec3& a, const Vec3& b, float eps = 1e-5f) {
+    return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
+}
+
+bool Near(const Quat& a, const Quat& b, float eps = 1e-5f) {
+    // q and -q are the same rotation.
+    const float d = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+    return d >= 1.0f - eps;
+}
+
+bool IsIdentity(const btTransform& t) {
+    const btMatrix3x3& b = t.getBasis();
+    return t.getOrigin().length2() < 1e-12f && b[0].x() > 1 - 1e-7f && b[1].y() > 1 - 1e-7f && b[2].z() > 1 - 1e-7f;
+}
+
+int RegionIndex(float coordinate, float edge) {
+    const float c = std::floor(coordinate / edge);
+    return static_cast<int>(std::clamp(c, -1.0e9f, 1.0e9f));
+}
+
+float ShapeExtent(const PhysicsMember& m) {
+    switch (m.kind) {
+        case ColliderKind::Box: return 2.0f * MaxComponent(m.halfExtents);
+        case ColliderKind::Sphere: return 2.0f * m.radius;
+        case ColliderKind::Mesh: {
+            btVector3 lo, hi;
+            m.shape->getAabb(btTransform::getIdentity(), lo, hi);
+            return MaxComponent(FromBt(hi - lo));
+        }
+    }
+    return 1.0f;
+}
+
+}  // namespace
+
+PhysicsScene::PhysicsScene(Engine& engine, const PhysicsSettings& settings) : _engine(engine), _settings(settings) {
+    _layerMatrix.fill(Layers::kAllLayers);
+    _configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
+    _broadphase = std::make_unique<LayeredBroadphase>();
+    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _world = std::make_unique<SimulationWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                               _configuration.get());
+    _filter = std::make_unique<ActorPairFilter>();
+    _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
+    _world->setGravity(ToBt(settings.gravity));
+    _world->getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
+
+    // Components made before the world.
+    for (RigidBody* b : engine.FindComponents<RigidBody>(false))
+        if (b->_inWorld) BodyChanged(*b);
+    for (Collider* c : engine.FindComponents<Collider>(false))
+        if (c->_inWorld) ColliderChanged(*c);
+}
+
+PhysicsScene::~PhysicsScene() {
+    for (auto& m : _members)
+        if (m->collider) m->collider->_member = nullptr;
+    std::vector<btRigidBody*> bodies;
+    for (auto& a : _actors) {
+        if (a->body) {
+            SaveVelocity(*a);
+            a->body->_actor = nullptr;
+            a->body->_boundAs = 0;
+        }
+        if (a->inWorld) bodies.push_back(a->object.get());
+    }
+    for (auto& b : _dyingBodies) bodies.push_back(b.get());
+    _world->RemoveBodies(bodies.data(), static_cast<int>(bodies.size()));
+    _dyingBodies.clear();
+    // The ids name components only while this world's engine runs.
+    if (Engine::TryGet() == &_engine) {
+        for (ObjectId id : _queuedColliders)
+            if (Collider* c = Lookup<Collider>(id)) c->_queued = false;
+        for (ObjectId id : _queuedBodies)
+            if (RigidBody* b = Lookup<RigidBody>(id)) b->_queued = false;
+    }
+    _actors.clear();
+    _members.clear();
+    _retired.clear();
+    _world.reset();
+    _solver.reset();
+    _broadphase.reset();
+    _dispatcher.reset();
+    _configuration.reset();
+    _filter.reset();
+}
+
+PhysicsScene* PhysicsScene::Current() {
+    PhysicsWorld* w = PhysicsWorld::Current();
+    return w ? w->_scene.get() : nullptr;
+}
+
+// ---- Reports from the components -------------------------------------------
+
+void PhysicsScene::QueueCollider(Collider& c) {
+    if (c._queued) return;
+    c._queued = true;
+    _queuedColliders.push_back(c.Id());
+}
+
+void PhysicsScene::ColliderChanged(Collider& c) { QueueCollider(c); }
+
+void PhysicsScene::ColliderLeft(Collider& c) {
+    if (c._member) Orphan(*c._member);
+}
+
+void PhysicsScene::ColliderDestroyed(Collider& c) {
+    if (c._member) Orphan(*c._member);
+}
+
+void PhysicsScene::BodyChanged(RigidBody& b) {
+    if (b._queued) return;
+    b._queued = true;
+    _queuedBodies.push_back(b.Id());
+}
+
+void PhysicsScene::BodyLeft(RigidBody& b) {
+    // The body may be freed before the next flush: let go of it now.
+    if (b._actor) {
+        PhysicsActor& a = *b._actor;
+        SaveVelocity(a);
+        a.body = nullptr;
+        b._actor = nullptr;
+        QueueMembers(a);
+        QueueActor(a);
+    }
+    if (b._boundAs != 0) {
+        b._boundAs = 0;
+        QueueSubtreeColliders(b.Owner(), &b);
+    }
+}
+
+void PhysicsScene::BodyDestroyed(RigidBody& b) {
+    if (b._actor) {
+        PhysicsActor& a = *b._actor;
+        a.body = nullptr;
+        b._actor = nullptr;
+        QueueMembers(a);
+        QueueActor(a);
+    }
+}
+
+void PhysicsScene::QueueMembers(PhysicsActor& a) {
+    for (PhysicsMember* m : a.members)
+        if (m->collider) QueueCollider(*m->collider);
+}
+
+void PhysicsScene::QueueActor(PhysicsActor& a) {
+    a.stale = true;
+    if (a.queued) return;
+    a.queued = true;
+    _queuedActors.push_back(&a);
+}
+
+void PhysicsScene::QueueSubtreeColliders(SceneObject& root, const RigidBody* owner) {
+    std::vector<SceneObject*>& stack = _scratchObjects;
+    stack.assign(1, &root);
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        // A child with its own body keeps its colliders.
+        if (o != &root)
+            if (RigidBody* b = BodyOn(*o); b && b != owner) continue;
+        for (const auto& c : o->Components())
+            if (Collider* col = AsCollider(*c); col && col->_inWorld) QueueCollider(*col);
+        for (int i = 0; i < o->ChildCount(); ++i) stack.push_back(&o->Child(i));
+    }
+}
+
+RigidBody* PhysicsScene::BodyOn(const SceneObject& o) {
+    for (const auto& c : o.Components())
+        if (RigidBody* b = AsBody(*c); b && b->_inWorld && !b->IsDestroyPending()) return b;
+    return nullptr;
+}
+
+RigidBody* PhysicsScene::NearestBody(SceneObject& object) const {
+    for (SceneObject* o = &object; o; o = o->Parent())
+        if (RigidBody* b = BodyOn(*o)) return b;
+    return nullptr;
+}
+
+// ---- Flush ---------------------------------------------------------------------
+
+bool PhysicsScene::HasPendingWork() const {
+    return !_queuedColliders.empty() || !_queuedBodies.empty() || !_queuedActors.empty() || !_orphans.empty();
+}
+
+void PhysicsScene::Flush() {
+    if (_flushing || !HasPendingWork()) return;
+    _flushing = true;
+    for (int pass = 0; pass < kMaxFlushPasses && HasPendingWork(); ++pass) {
+        RemoveOrphans();
+        ApplyBodies();
+        ApplyColliders();
+        RemoveOrphans();
+        ApplyActors();
+    }
+    // Every actor that pointed at a retired shape has been rebuilt by now,
+    // unless the passes ran out.
+    if (!HasPendingWork()) {
+        for (auto& shape : _retired)
+            if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) _boxMemory.Recycle(static_cast<btBoxShape*>(shape.release()));
+        _retired.clear();
+    }
+    _flushing = false;
+}
+
+void PhysicsScene::RemoveOrphans() {
+    std::vector<PhysicsMember*> orphans;
+    orphans.swap(_orphans);
+    for (PhysicsMember* m : orphans) {
+        if (m->actor) Detach(*m);
+        DeleteMember(*m);
+    }
+}
+
+void PhysicsScene::ApplyBodies() {
+    std::vector<ObjectId> ids;
+    ids.swap(_queuedBodies);
+    for (ObjectId id : ids) {
+        RigidBody* b = Lookup<RigidBody>(id);
+        if (!b) continue;
+        b->_queued = false;
+        const bool present = b->_inWorld && !b->IsDestroyPending();
+        const int want = !present ? 0 : (b->_kinematic ? 1 : 2);
+        const bool created = want == 2 && !b->_actor;
+        if (created) DynamicActor(*b);
+        if (want != 2 && b->_actor) {
+            PhysicsActor& a = *b->_actor;
+            SaveVelocity(a);
+            a.body = nullptr;
+            b->_actor = nullptr;
+            QueueMembers(a);
+            QueueActor(a);
+        }
+        if (b->_actor) QueueActor(*b->_actor);  // mass or gravity may have changed
+        if (want != b->_boundAs) {
+            b->_boundAs = want;
+            QueueSubtreeColliders(b->Owner(), b);
+        }
+        // A wave of new pieces: bind each one's own colliders and build its
+        // Bullet body now, while its objects are at hand, rather than in two
+        // more sweeps. (Its entry in the actor list stays, and is passed
+        // over unless the actor changes again.)
+        if (created) {
+            for (const auto& c : b->Owner().Components())
+                if (Collider* col = AsCollider(*c); col && col->_queued) {
+                    col->_queued = false;
+                    Bind(*col);
+                }
+            Rebuild(*b->_actor);
+            b->_actor->stale = false;
+        }
+    }
+}
+
+void PhysicsScene::ApplyColliders() {
+    std::vector<ObjectId> ids;
+    ids.swap(_queuedColliders);
+    for (ObjectId id : ids) {
+        Collider* c = Lookup<Collider>(id);
+        if (!c || !c->_queued) continue;  // gone, or bound with its body already
+        c->_queued = false;
+        Bind(*c);
+    }
+}
+
+void PhysicsScene::ApplyActors() {
+    std::vector<PhysicsActor*> actors;
+    actors.swap(_queuedActors);
+    for (PhysicsActor* a : actors) {
+        a->queued = false;
+        if (!a->stale) continue;
+        a->stale = false;
+        const bool empty = a->kind == PhysicsActor::Kind::Group ? a->members.empty() : a->body == nullptr;
+        if (empty)
+            DestroyActor(*a);
+        else
+            Rebuild(*a);
+    }
+    if (!_dyingBodies.empty()) {
+        std::vector<btRigidBody*> bodies;
+        for (auto& b : _dyingBodies) bodies.push_back(b.get());
+        _world->RemoveBodies(bodies.data(), static_cast<int>(bodies.size()));
+        for (auto& b : _dyingBodies) _bodyMemory.Recycle(b.release());
+        _dyingBodies.clear();
+    }
+}
+
+PhysicsMember& PhysicsScene::NewMember(Collider& c) {
+    std::unique_ptr<PhysicsMember> owned(_memberMemory.Make());
+    PhysicsMember& m = *owned;
+    m.scene = this;
+    m.collider = &c;
+    m.object = &c.Owner();
+    m.colliderId = c.Id();
+    m.listIndex = static_cast<int>(_members.size());
+    _members.push_back(std::move(owned));
+    c._member = &m;
+    return m;
+}
+
+void PhysicsScene::DeleteMember(PhysicsMember& m) {
+    if (m.shape) _retired.push_back(std::move(m.shape));
+    const size_t i = static_cast<size_t>(m.listIndex);
+    std::swap(_members[i], _members.back());
+    _members[i]->listIndex = static_cast<int>(i);
+    _memberMemory.Recycle(_members.back().release());
+    _members.pop_back();
+}
+
+void PhysicsScene::Orphan(PhysicsMember& m) {
+    if (m.collider) m.collider->_member = nullptr;
+    m.collider = nullptr;
+    _orphans.push_back(&m);
+}
+
+void PhysicsScene::Bind(Collider& c) {
+    SceneObject& o = c.Owner();
+    if (!c._inWorld || !c.Enabled() || c.IsDestroyPending() || o.IsDestroyPending()) {
+        if (c._member) Orphan(*c._member);
+        // Nothing tells when it is enabled again: watch it.
+        if (c._inWorld && !c.Enabled() && !c.IsDestroyPending()) _disabled.push_back(c.Id());
+        return;
+    }
+    RigidBody* body = NearestBody(o);
+    const bool dynamicBody = body && body->_actor;
+    const bool solidOnDynamic = dynamicBody && !c._isTrigger;
+
+    // The object whose pose the collider's actor takes: a dynamic body's own
+    // object (its solids, and its triggers as a follower), else the parent
+    // of whatever moves the collider, so siblings share it.
+    SceneObject* frame;
+    if (dynamicBody) {
+        frame = &body->Owner();
+    } else {
+        SceneObject* mover = body ? &body->Owner() : &o;
+        frame = mover->Parent() ? mover->Parent() : mover;
+    }
+
+    PhysicsMember& m = c._member ? *c._member : NewMember(c);
+    if (m.actor) Detach(m);
+    if (m.shape) _retired.push_back(std::move(m.shape));
+    const Vec3 scale = o.LossyScale();
+    btVector3 center;
+    if (!_shapes.Build(c.Geometry(), scale, solidOnDynamic, m, center)) {
+        Orphan(m);
+        return;
+    }
+    m.trigger = c._isTrigger;
+    m.layer = o.Layer();
+    m.bodyId = body ? body->Id() : ObjectId{};
+    m.worldScale = scale;
+    m.localPosition = o.LocalPosition();
+    m.localRotation = o.LocalRotation();
+    m.localScale = o.LocalScale();
+
+    const Quat toFrame = frame->Rotation().Inverse();
+    m.relativePosition = toFrame * (o.Position() - frame->Position());
+    m.relativeRotation = (toFrame * o.Rotation()).Normalized();
+    m.local = btTransform(ToBt(m.relativeRotation), ToBt(m.relativePosition)) *
+              btTransform(btQuaternion::getIdentity(), center);
+    m.chain.clear();
+    for (SceneObject* p = &o; p != frame; p = p->Parent()) m.chain.push_back(p->Parent());
+    m.depth = static_cast<int>(m.chain.size());
+    m.parent = o.Parent();
+    m.expectRoot = frame == &o && !dynamicBody;
+
+    PhysicsActor* actor;
+    if (solidOnDynamic) {
+        actor = body->_actor;
+    } else {
+        ActorKey key;
+        key.frame = frame->Id();
+        key.trigger = m.trigger;
+        key.layer = static_cast<std::uint8_t>(m.layer & 31);
+        if (_settings.grouping == KinematicGrouping::PerCollider || m.concave) {
+            key.single = c.Id();
+        } else {
+            const float span = std::max(ShapeExtent(m) * kRegionSpan, 1e-3f);
+            const int exponent = std::clamp(static_cast<int>(std::ceil(std::log2(span))), -40, 40);
+            const float edge = std::ldexp(1.0f, exponent);
+            const btVector3& at = m.local.getOrigin();
+            key.cellExponent = static_cast<std::int8_t>(exponent);
+            key.cx = RegionIndex(at.x(), edge);
+            key.cy = RegionIndex(at.y(), edge);
+            key.cz = RegionIndex(at.z(), edge);
+        }
+        actor = &GroupActor(key, *frame);
+    }
+    Attach(m, *actor);
+}
+
+void PhysicsScene::Attach(PhysicsMember& m, PhysicsActor& a) {
+    m.actor = &a;
+    m.childIndex = static_cast<int>(a.members.size());
+    if (a.compound) a.compound->addChildShape(m.local, m.shape.get());
+    a.members.push_back(&m);
+    QueueActor(a);
+}
+
+void PhysicsScene::Detach(PhysicsMember& m) {
+    PhysicsActor& a = *m.actor;
+    const size_t i = static_cast<size_t>(m.childIndex);
+    // Both lists move their last entry into the gap.
+    if (a.compound) a.compound->removeChildShapeByIndex(static_cast<int>(i));
+    a.members[i] = a.members.back();
+    a.members[i]->childIndex = static_cast<int>(i);
+    a.members.pop_back();
+    m.actor = nullptr;
+    m.childIndex = -1;
+    QueueActor(a);
+}
+
+PhysicsActor& PhysicsScene::GroupActor(const ActorKey& key, SceneObject& frame) {
+    if (auto it = _groups.find(key); it != _groups.end()) return *it->second;
+    std::unique_ptr<PhysicsActor> owned(_actorMemory.Make());
+    PhysicsActor& a = *owned;
+    a.scene = this;
+    a.kind = PhysicsActor::Kind::Group;
+    a.key = key;
+    a.frame = &frame;
+    a.frameId = frame.Id();
+    if (key.single.IsNone()) a.compound = std::make_unique<btCompoundShape>(true, 32);
+    ReadFramePose(a, frame);
+    a.listIndex = static_cast<int>(_actors.size());
+    _actors.push_back(std::move(owned));
+    _groups.emplace(key, &a);
+    return a;
+}
+
+PhysicsActor& PhysicsScene::DynamicActor(RigidBody& body) {
+    std::unique_ptr<PhysicsActor> owned(_actorMemory.Make());
+    PhysicsActor& a = *owned;
+    a.scene = this;
+    a.kind = PhysicsActor::Kind::Dynamic;
+    a.body = &body;
+    a.frame = &body.Owner();
+    a.frameId = a.frame->Id();
+    ReadFramePose(a, *a.frame);
+    a.listIndex = static_cast<int>(_actors.size());
+    _actors.push_back(std::move(owned));
+    body._actor = &a;
+    QueueActor(a);
+    return a;
+}
+
+void PhysicsScene::ReadFramePose(PhysicsActor& a, SceneObject& frame) {
+    a.framePosition = frame.Position();
+    a.frameRotation = frame.Rotation();
+    a.frameScale = frame.LossyScale();
+    a.frameVersion = frame.TransformVersion();
+    a.writtenPosition = frame.LocalPosition();
+    a.writtenRotation = frame.LocalRotation();
+    a.poseRead = true;
+}
+
+btTransform PhysicsScene::ActorTransform(const PhysicsActor& a) const {
+    if (a.IsDynamic() && a.object) return a.object->getWorldTransform();
+    btTransform t = ToBt(a.framePosition, a.frameRotation);
+    if (!a.IsDynamic() && !a.compound && !a.members.empty()) t = t * a.members.front()->local;
+    return t;
+}
+
+bool PhysicsScene::UpdateFilterData(PhysicsActor& a) {
+    bool trigger = !a.IsDynamic() && !a.members.empty();
+    int solids = 0;
+    LayerMask bits = 0, collide = 0;
+    for (const PhysicsMember* m : a.members) {
+        trigger = trigger && m->trigger;
+        if (!m->trigger) ++solids;
+        bits |= Layers::MaskOf(m->layer);
+        collide |= _layerMatrix[static_cast<size_t>(m->layer & 31)];
+    }
+    const bool changed = trigger != a.trigger || bits != a.layerBits || collide != a.collideMask ||
+                         (solids == 0) != (a.solidCount == 0);
+    a.trigger = trigger;
+    a.solidCount = solids;
+    a.layerBits = bits;
+    a.collideMask = collide;
+    return changed;
+}
+
+void PhysicsScene::Rebuild(PhysicsActor& a) {
+    const bool filterChanged = UpdateFilterData(a);
+
+    if (a.IsDynamic()) {
+        const bool wantCompound =
+            a.members.size() > 1 || (a.members.size() == 1 && !IsIdentity(a.members.front()->local));
+        if (wantCompound && !a.compound) {
+            a.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(a.members.size()));
+            for (size_t i = 0; i < a.members.size(); ++i) {
+                a.compound->addChildShape(a.members[i]->local, a.members[i]->shape.get());
+                a.members[i]->childIndex = static_cast<int>(i);
+            }
+        } else if (!wantCompound && a.compound) {
+            _retired.push_back(std::move(a.compound));
+        }
+    }
+
+    btCollisionShape* shape;
+    if (a.compound) {
+        a.compound->recalculateLocalAabb();
+        shape = a.compound.get();
+    } else if (!a.members.empty()) {
+        shape = a.members.front()->shape.get();
+    } else {
+        if (!a.emptyShape) a.emptyShape = std::make_unique<btEmptyShape>();
+        shape = a.emptyShape.get();
+    }
+
+    bool add = !a.inWorld;
+    if (!a.object) {
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape);
+        info.m_startWorldTransform = ActorTransform(a);
+        a.object.reset(_bodyMemory.Make(info));
+        a.object->setUserPointer(&a);
+        if (a.IsDynamic()) {
+            // Small fast pieces gain nothing visible from gyroscopic terms.
+            a.object->setFlags(a.object->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+            a.object->setLinearVelocity(ToBt(a.body->_velocity));
+            a.object->setAngularVelocity(ToBt(a.body->_angularVelocity));
+        } else {
+            a.object->setCollisionFlags(a.object->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            // Before adding: the world would put a body without mass to sleep.
+            a.object->setActivationState(DISABLE_DEACTIVATION);
+        }
+    } else if (a.object->getCollisionShape() != shape) {
+        a.object->setCollisionShape(shape);
+        if (a.inWorld)
+            _broadphase->getOverlappingPairCache()->cleanProxyFromPairs(a.object->getBroadphaseHandle(),
+                                                                      _dispatcher.get());
+    }
+    if (!a.IsDynamic() && !a.compound) a.object->setWorldTransform(ActorTransform(a));
+
+    int flags = a.object->getCollisionFlags();
+    if (a.trigger)
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    else
+        flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    a.object->setCollisionFlags(flags);
+    if (a.IsDynamic()) ApplyMassAndGravity(a);
+
+    if (a.inWorld && filterChanged) {
+        // Pairs are filtered when they form; start over to filter them anew.
+        _world->removeRigidBody(a.object.get());
+        add = true;
+    }
+    if (add) {
+        // A body on one layer that ignores itself is kept apart (debris).
+        const bool solitary = std::has_single_bit(a.layerBits) && (a.collideMask & a.layerBits) == 0;
+        const int group = solitary ? LayeredBroadphase::SolitaryGroup(std::countr_zero(a.layerBits)) : 1;
+        _world->addRigidBody(a.object.get(), group, -1);  // bounds from its pose now
+        a.inWorld = true;
+    } else {
+        _world->updateSingleAabb(a.object.get());
+    }
+}
+
+void PhysicsScene::ApplyMassAndGravity(PhysicsActor& a) {
+    RigidBody& b = *a.body;
+    float mass = b._mass;
+    if (!(mass > 0.0f)) {
+        Log::Warning("Rigid body on \"{0}\" has mass {1}; using 1e-6", b.Owner().Name(), mass);
+        mass = 1e-6f;
+    }
+    btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);  // a ball of diameter 1, when there is no shape
+    if (a.solidCount > 0) a.object->getCollisionShape()->calculateLocalInertia(mass, inertia);
+    a.object->setMassProps(mass, inertia);
+    a.object->updateInertiaTensor();
+    int flags = a.object->getFlags();
+    if (b._useGravity) {
+        a.object->setFlags(flags & ~BT_DISABLE_WORLD_GRAVITY);
+        a.object->setGravity(_world->getGravity());
+    } else {
+        a.object->setFlags(flags | BT_DISABLE_WORLD_GRAVITY);
+        a.object->setGravity(btVector3(0, 0, 0));
+    }
+}
+
+void PhysicsScene::DestroyActor(PhysicsActor& a) {
+    for (PhysicsMember* m : a.members) {
+        m->actor = nullptr;
+        m->childIndex = -1;
+        if (m->collider) QueueCollider(*m->collider);
+    }
+    a.members.clear();
+    if (a.inWorld) {
+        // Taken out of the world with the others of this flush; until then
+        // it names no actor, so new pairs with it are turned down.
+        a.object->setUserPointer(nullptr);
+        _dyingBodies.push_back(std::move(a.object));
+        if (a.compound) _retired.push_back(std::move(a.compound));
+        if (a.emptyShape) _retired.push_back(std::move(a.emptyShape));
+    }
+    if (a.kind == PhysicsActor::Kind::Group) _groups.erase(a.key);
+    if (a.body) a.body->_actor = nullptr;
+    const size_t i = static_cast<size_t>(a.listIndex);
+    std::swap(_actors[i], _actors.back());
+    _actors[i]->listIndex = static_cast<int>(i);
+    _actorMemory.Recycle(_actors.back().release());
+    _actors.pop_back();
+}
+
+void PhysicsScene::SaveVelocity(PhysicsActor& a) {
+    if (!a.body || !a.object) return;
+    a.body->_velocity = FromBt(a.object->getLinearVelocity());
+    a.body->_angularVelocity = FromBt(a.object->getAngularVelocity());
+}
+
+// ---- Every step -----------------------------------------------------------------
+
+void PhysicsScene::Step(float seconds) {
+    ++_stepCount;
+    Flush();
+    SyncActors(false);
+    Flush();
+    _world->stepSimulation(seconds, 0, seconds);
+    WriteBack();
+    _triggers.Collect(*_dispatcher);
+    _triggers.Deliver();
+}
+
+void PhysicsScene::SyncTransforms() {
+    Flush();
+    SyncActors(true);
+    Flush();
+}
+
+void PhysicsScene::SyncActors(bool outsideStep) {
+    // Only queues changes; actors stay put until the flush after.
+    for (size_t i = 0; i < _actors.size(); ++i) {
+        PhysicsActor& a = *_actors[i];
+        if (!a.object) continue;
+        if (a.IsDynamic())
+            SyncDynamic(a, outsideStep);
+        else
+            SyncGroup(a, outsideStep);
+    }
+    std::erase_if(_disabled, [this](ObjectId id) {
+        Collider* c = Lookup<Collider>(id);
+        if (!c || !c->_inWorld || c->IsDestroyPending()) return true;
+        if (!c->Enabled()) return false;
+        QueueCollider(*c);
+        return true;
+    });
+    // Every collider, in the order they were made, which is about the order
+    // of their objects in memory: thousands of voxels are a sweep, not a
+    // scatter. Fetched ahead; the loop waits on memory otherwise.
+    const size_t n = _members.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 12 < n) {
+            const PhysicsMember& ahead = *_members[i + 12];
+            const auto* o = reinterpret_cast<const char*>(ahead.object);
+            __builtin_prefetch(o + 64);
+            __builtin_prefetch(o + 128);
+            __builtin_prefetch(ahead.collider);
+        }
+        if (i + 24 < n) __builtin_prefetch(_members[i + 24].get());
+        CheckMember(*_members[i]);
+    }
+}
+
+void PhysicsScene::SyncGroup(PhysicsActor& a, bool outsideStep) {
+    SceneObject* frame = LookupObject(a.frameId);
+    if (!frame) {
+        QueueMembers(a);
+        return;
+    }
+    bool moved = false;
+    if (frame->TransformVersion() != a.frameVersion) {
+        const Vec3 p = frame->Position();
+        const Quat r = frame->Rotation();
+        const Vec3 s = frame->LossyScale();
+        a.frameVersion = frame->TransformVersion();
+        if (s != a.frameScale) {
+            a.frameScale = s;
+            QueueMembers(a);
+        }
+        if (p != a.framePosition || r != a.frameRotation) {
+            a.framePosition = p;
+            a.frameRotation = r;
+            moved = true;
+        }
+    }
+    if (moved) {
+        // Bullet takes a kinematic body's velocity from this move at the step.
+        a.object->setWorldTransform(ActorTransform(a));
+        if (outsideStep) _world->updateSingleAabb(a.object.get());
+    }
+}
+
+void PhysicsScene::SyncDynamic(PhysicsActor& a, bool outsideStep) {
+    if (!a.body) return;
+    SceneObject& o = *a.frame;
+    bool moved = false;
+    Vec3 scale = a.frameScale;
+    if (!o.Parent()) {
+        moved = o.LocalPosition() != a.writtenPosition || o.LocalRotation() != a.writtenRotation;
+        scale = o.LocalScale();
+    } else if (o.TransformVersion() != a.frameVersion) {
+        const btTransform& t = a.object->getWorldTransform();
+        moved = !Near(o.Position(), FromBt(t.getOrigin())) || !Near(o.Rotation(), FromBt(t.getRotation()));
+        scale = o.LossyScale();
+        a.frameVersion = o.TransformVersion();
+    }
+    if (moved) {
+        // Moved by the game: put the body there, keeping its velocity.
+        const btTransform t = ToBt(o.Position(), o.Rotation());
+        a.object->setWorldTransform(t);
+        a.object->setInterpolationWorldTransform(t);
+        a.object->activate(true);
+        a.writtenPosition = o.LocalPosition();
+        a.writtenRotation = o.LocalRotation();
+        a.frameVersion = o.TransformVersion();
+        if (outsideStep) _world->updateSingleAabb(a.object.get());
+    }
+    if (scale != a.frameScale) {
+        a.frameScale = scale;
+        QueueMembers(a);
+    }
+}
+
+void PhysicsScene::CheckMember(PhysicsMember& m) {
+    Collider* c = m.collider;
+    if (!c) return;
+    const SceneObject& o = *m.object;
+    bool changed;
+    switch (m.depth) {
+        case 0:
+            changed = m.expectRoot && o.Parent() != nullptr;
+            break;
+        case 1:
+            changed = o.Parent() != m.parent || o.LocalPosition() != m.localPosition ||
+                      o.LocalRotation() != m.localRotation || o.LocalScale() != m.localScale;
+            break;
+        default: {
+            changed = false;
+            const SceneObject* p = o.Parent();
+            for (const SceneObject* expected : m.chain) {
+                if (p != expected) {
+                    changed = true;
+                    break;
+                }
+                p = p->Parent();
+            }
+            if (changed) break;
+            const SceneObject& frame = *m.chain.back();
+            const Quat toFrame = frame.Rotation().Inverse();
+            changed = !Near(toFrame * (o.Position() - frame.Position()), m.relativePosition) ||
+                      !Near(toFrame * o.Rotation(), m.relativeRotation) || !Near(o.LossyScale(), m.worldScale);
+            break;
+        }
+    }
+    // A collider being destroyed leaves at once: a piece released inside its
+    // voxel in the same frame must not be pushed out by it.
+    changed = changed || !c->Enabled() || c->IsDestroyPending();
+    // The layer is rarely changed and looked at in turns: queries and trigger
+    // reports read it live, only the collision filter lags a few steps.
+    if (!changed && ((static_cast<unsigned>(m.listIndex) + _stepCount) & 3u) == 0) changed = o.Layer() != m.layer;
+    if (changed) QueueCollider(*c);
+}
+
+void PhysicsScene::WriteBack() {
+    for (size_t i = 0; i < _actors.size(); ++i) {
+        PhysicsActor& a = *_actors[i];
+        if (!a.IsDynamic() || !a.body || !a.object || !a.object->isActive()) continue;
+        const btTransform& t = a.object->getWorldTransform();
+        const Vec3 p = FromBt(t.getOrigin());
+        const Quat q = FromBt(t.getRotation());
+        SceneObject& o = *a.frame;
+        if (!o.Parent()) {
+            o.SetLocalPose(p, q, o.LocalScale());
+            a.writtenPosition = o.LocalPosition();
+            a.writtenRotation = o.LocalRotation();
+        } else {
+            o.SetPosition(p);
+            o.SetRotation(q);
+            (void)o.LocalToWorld();  // read now so a later move by the game shows in the version
+            a.frameVersion = o.TransformVersion();
+        }
+    }
+}
+
+// ---- Settings and helpers -------------------------------------------------------
+
+void PhysicsScene::SetGravity(const Vec3& gravity) {
+    _settings.gravity = gravity;
+    _world->setGravity(ToBt(gravity));
+    for (auto& a : _actors)
+        if (a->IsDynamic() && a->object) a->object->activate(true);
+}
+
+void PhysicsScene::SetLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || a >= Layers::kCount || b < 0 || b >= Layers::kCount) {
+        Log::Error("Layer collision {0} - {1}: layers are 0..31", a, b);
+        return;
+    }
+    auto set = [&](int row, int column) {
+        LayerMask& m = _layerMatrix[static_cast<size_t>(row)];
+        m = collide ? (m | Layers::MaskOf(column)) : (m & ~Layers::MaskOf(column));
+    };
+    set(a, b);
+    set(b, a);
+    for (auto& actor : _actors) QueueActor(*actor);
+}
+
+bool PhysicsScene::LayersCollide(int a, int b) const {
+    if (a < 0 || a >= Layers::kCount || b < 0 || b >= Layers::kCount) return false;
+    return (_layerMatrix[static_cast<size_t>(a)] & Layers::MaskOf(b)) != 0;
+}
+
+PhysicsCounts PhysicsScene::Counts() {
+    Flush();
+    PhysicsCounts out;
+    for (const auto& m : _members)
+        if (m->collider && m->actor) ++out.colliders;
+    for (const auto& a : _actors)
+        if (a->IsDynamic() && a->body) ++out.dynamicBodies;
+    out.solverBodies = _world->getNumCollisionObjects();
+    return out;
+}
+
+std::pair<Vec3, Vec3> PhysicsScene::KinematicVelocity(const RigidBody& body) {
+    std::vector<Collider*> colliders;
+    body.Owner().GetComponents(colliders);
+    for (const Collider* c : colliders) {
+        const PhysicsMember* m = c->_member;
+        if (!m || !m->actor || !m->actor->object) continue;
+        const btRigidBody& o = *m->actor->object;
+        const btVector3 arm = ToBt(body.Owner().Position()) - o.getWorldTransform().getOrigin();
+        return {FromBt(o.getLinearVelocity() + o.getAngularVelocity().cross(arm)), FromBt(o.getAngularVelocity())};
+    }
+    return {};
+}
+
+bool PhysicsScene::Visible(const PhysicsMember& m, LayerMask mask, bool ignoreTriggers) {
+    return m.collider && (Layers::MaskOf(m.object->Layer()) & mask) != 0 && !(ignoreTriggers && m.trigger) &&
+           m.collider->Enabled() && !m.collider->IsDestroyPending();
+}
+
+}  // namespace engine
