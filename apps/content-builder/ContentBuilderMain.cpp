@@ -94,6 +94,7 @@ std::shared_ptr<ObjectTemplate> VoxelTemplate(const std::vector<content::CubeFra
     for (const auto& f : fragments) {
         TemplateNode piece;
         piece.name = f.name;
+        piece.layer = Layers::NameToLayer("Debris");
         piece.position = f.centre;
         Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
         for (const Vec3& p : f.mesh.positions) {

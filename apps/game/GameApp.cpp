@@ -96,6 +96,7 @@ bool GameApp::Start() {
     _ui = std::make_unique<UiEvents>(_platform->ScreenSize());
     _engine->AddModule(*_ui);
     _physics = std::make_unique<PhysicsWorld>(*_engine);
+    ConfigureGamePhysics();
     _scenes = std::make_unique<SceneManager>(*_engine);
     _stores = std::make_unique<Stores>(data);
     _engine->AddModule(*_stores);

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -43,6 +44,7 @@ struct World {
     World() {
         Log::SetStderrEnabled(false);
         RegisterGameComponents();
+        ConfigureGamePhysics();
         AudioDevice::SetCurrent(&audio);
         SceneObject& h = engine.CreateObject("EnemyBase");
         holder = &h.AddComponent<EnemyBase>();
@@ -57,11 +59,13 @@ struct World {
     std::shared_ptr<ObjectTemplate> Target(int n, bool withPieces) {
         auto voxel = std::make_shared<ObjectTemplate>();
         voxel->Root().name = "Voxel";
+        voxel->Root().layer = Layers::NameToLayer("Enemy");
         voxel->Root().components.push_back({&RegisterComponent<BoxCollider>(), {}});
         voxel->Root().components.push_back({&RegisterComponent<Voxel>(), {}});
         if (withPieces) {
             TemplateNode piece;
             piece.name = "Cube_cell.002";
+            piece.layer = Layers::NameToLayer("Debris");
             piece.scale = {0.5f, 0.5f, 0.5f};
             piece.components.push_back({&RegisterComponent<CubePiece>(), {}});
             voxel->Root().children.push_back(piece);
@@ -76,6 +80,7 @@ struct World {
             const Vec3Int idx{i % side, (i / side) % side, i / (side * side)};
             TemplateNode copy;
             copy.base = voxel;
+            copy.layer = voxel->Root().layer;
             copy.position = Vec3{float(idx.x), float(idx.y), float(idx.z)} - Vec3{side * 0.5f, side * 0.5f, side * 0.5f};
             copy.overrides.push_back({"", &vt, vt.FindField("color"), FieldValue(kPalette[idx.x * 6 / side])});
             copy.overrides.push_back({"", &vt, vt.FindField("index"), FieldValue(idx)});

@@ -69,6 +69,7 @@ private:
     bool _created = false;      // OnCreate has run
     bool _activeHooked = false; // OnActivate ran without a matching OnDeactivate
     bool _firstFrameDone = false;
+    bool _firstFramePending = false;  // in the engine's first-frame list
     bool _destroyPending = false;
     bool _dead = false;         // being removed; lists drop it
 };

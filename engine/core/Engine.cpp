@@ -158,8 +158,12 @@ void Engine::RegisterComponent(Component& c) {
     const uint32_t hooks = c._type->Hooks();
     if (hooks & kHookFrame) _frameList.push_back(&c);
     if (hooks & kHookPhysicsStep) _physicsList.push_back(&c);
-    if (hooks & (kHookFrame | kHookFirstFrame)) _firstFramePending.push_back(&c);
-    else c._firstFrameDone = true;
+    if (hooks & (kHookFrame | kHookFirstFrame)) {
+        c._firstFramePending = true;
+        _firstFramePending.push_back(&c);
+    } else {
+        c._firstFrameDone = true;
+    }
 }
 
 void Engine::RunCreateHooks(Component& c) {
@@ -175,6 +179,10 @@ void Engine::ActivationChanged(SceneObject& o, bool active) {
     for (size_t i = 0; i < o._components.size(); ++i) {
         Component& c = *o._components[i];
         if (!c._created || c._dead) continue;
+        if (active && !c._firstFrameDone && !c._firstFramePending) {
+            c._firstFramePending = true;
+            _firstFramePending.push_back(&c);
+        }
         if (active && !c._activeHooked) {
             c._activeHooked = true;
             c.OnActivate();
@@ -229,14 +237,21 @@ void Engine::RunPhysicsSteps() {
 }
 
 void Engine::RunFirstFrames() {
+    // Components of inactive objects leave the list; activation puts them
+    // back (hidden debris pieces would otherwise be visited every frame).
     std::vector<Component*> kept;
     for (size_t i = 0; i < _firstFramePending.size(); ++i) {
         Component* c = _firstFramePending[i];
         if (c->_dead) continue;
-        if (!c->_created || c->_destroyPending || !c->IsActiveAndEnabled()) {
+        if (!c->_owner->ActiveInHierarchy()) {
+            c->_firstFramePending = false;
+            continue;
+        }
+        if (!c->_created || c->_destroyPending || !c->Enabled()) {
             kept.push_back(c);
             continue;
         }
+        c->_firstFramePending = false;
         c->_firstFrameDone = true;
         if (c->_type->Hooks() & kHookFirstFrame) c->OnFirstFrame();
     }

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentTypeBuilder.h"
 #include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
 #include "game/core/Managers.h"
 #include "game/data/StageDatabase.h"
 #include "game/enemy/CubePiece.h"
@@ -15,6 +16,7 @@ void RegisterGameComponents() {
     // of the authoring tools.
     engine::Layers::Define(8, "Enemy");
     engine::Layers::Define(9, "OriginalModel");
+    engine::Layers::Define(10, "Debris");
     engine::RegisterComponent<Managers>();
     engine::RegisterComponent<Voxel>();
     engine::RegisterComponent<CubePiece>();
@@ -22,4 +24,11 @@ void RegisterGameComponents() {
     engine::RegisterComponent<Enemy>();
     engine::RegisterComponent<EnemyBase>();
     StageDatabase::RegisterLoader();
+}
+
+void ConfigureGamePhysics() {
+    const int enemy = engine::Layers::NameToLayer("Enemy");
+    const int debris = engine::Layers::NameToLayer("Debris");
+    engine::Physics::IgnoreLayerCollision(enemy, debris);
+    engine::Physics::IgnoreLayerCollision(debris, debris);
 }

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentTypeBuilder.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Layers.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/GameComponents.h"
 #include "game/core/GameManager.h"
@@ -33,6 +34,7 @@ TemplateComponent Bare(const ComponentType& type) { return {&type, {}}; }
 TargetFixture::TargetFixture() : physics(engine), audio(std::make_shared<NullAudioDevice>()) {
     Log::SetStderrLevel(LogLevel::Warning);
     RegisterGameComponents();
+    ConfigureGamePhysics();
     AudioDevice::SetCurrent(audio.get());
     auto h = std::make_unique<DesktopHaptics>();
     haptics = h.get();
@@ -59,11 +61,13 @@ std::shared_ptr<ObjectTemplate> TargetFixture::VoxelTemplate() {
     if (_voxelTemplate) return _voxelTemplate;
     TemplateNode voxel;
     voxel.name = "Voxel";
+    voxel.layer = Layers::NameToLayer("Enemy");
     voxel.components.push_back(Bare(RegisterComponent<BoxCollider>()));
     voxel.components.push_back(Bare(RegisterComponent<Voxel>()));
     for (const char* name : kPieceNames) {
         TemplateNode piece;
         piece.name = name;
+        piece.layer = Layers::NameToLayer("Debris");
         piece.scale = {0.5f, 0.5f, 0.5f};
         piece.components.push_back(Bare(RegisterComponent<CubePiece>()));
         voxel.children.push_back(piece);
@@ -81,6 +85,7 @@ std::shared_ptr<ObjectTemplate> TargetFixture::TargetTemplate(const std::vector<
     for (const VoxelSpec& v : voxels) {
         TemplateNode copy;
         copy.base = VoxelTemplate();
+        copy.layer = copy.base->Root().layer;
         copy.position = {float(v.index.x), float(v.index.y), float(v.index.z)};
         copy.overrides.push_back({"", &voxelType, voxelType.FindField("color"), FieldValue(v.color)});
         copy.overrides.push_back({"", &voxelType, voxelType.FindField("index"), FieldValue(v.index)});
