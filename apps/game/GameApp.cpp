@@ -13,6 +13,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/NullRenderDevice.h"
@@ -46,6 +47,7 @@ GameApp::~GameApp() {
     _engine.reset();
     if (_audio) AudioDevice::SetCurrent(nullptr);
     _audio.reset();
+    Input::SetPlatform(nullptr);
     _platform.reset();
 }
 
@@ -88,6 +90,8 @@ bool GameApp::Start() {
             Log::Warning("No sound device; playing silently");
         }
     }
+
+    Input::SetPlatform(_platform.get());
 
     const std::filesystem::path data =
         _options.dataDir.empty() ? DataFolder::Default() : std::filesystem::path(_options.dataDir);
