@@ -13,6 +13,7 @@
 #include "game/enemy/EnemyBase.h"
 #include "game/enemy/EnemyData.h"
 #include "game/enemy/Voxel.h"
+#include "game/ui/Joystick.h"
 
 void RegisterGameComponents() {
     // The project's physics layers: voxels of targets, and the source model
@@ -24,6 +25,7 @@ void RegisterGameComponents() {
     engine::RegisterComponent<Cannon>();
     engine::RegisterComponent<Cannonball>();
     engine::RegisterComponent<CameraController>();
+    engine::RegisterComponent<Joystick>();
     engine::RegisterComponent<Voxel>();
     engine::RegisterComponent<CubePiece>();
     engine::RegisterComponent<EnemyData>();
