@@ -91,6 +91,6 @@ Vec2 CannonFixture::PixelAimingAt(const Vec3& target) const {
     const Vec3 v{(target.x - start.x) / t, (target.y - start.y - 0.5f * g * t * t) / t, 12.75f};
     const float nx = v.x / 7.5f;
     const float ny = (v.y / 15.0f - 1.1f) * 0.6f;
-    const Vec2Int screen = Canvas::ScreenSize();
+    const Vec2Int screen = Canvas::WindowSize();
     return {(nx + 1.0f) * 0.5f * float(screen.x), (ny + 1.0f) * 0.5f * float(screen.y)};
 }
