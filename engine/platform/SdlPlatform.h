@@ -53,6 +53,7 @@ private:
     bool Open(const SdlPlatformOptions& options);
     void RefreshDrawableSize();
     Vec2 ToPixels(int windowX, int windowY) const;
+    Vec2 FingerToPixels(float x, float y) const;
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
@@ -62,6 +63,8 @@ private:
     Vec2Int _windowSize;
     std::array<bool, static_cast<size_t>(Key::Count)> _wentDown{};
     bool _quitRequested = false;
+    bool _fingerDown = false;
+    long long _finger = 0;  // the touch that acts as the pointer while _fingerDown
     bool _vsyncActive = false;
     int _targetFrameRate = 60;
     double _nextFrameDeadline = 0.0;
