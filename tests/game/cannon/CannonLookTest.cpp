@@ -53,11 +53,7 @@ protected:
 
 TEST_F(CannonLookTest, TheLoadedBallSitsAtTheBarrelInItsColourWithThePreviewAhead) {
     // The scene as the game lays it out: the cannon at the origin, the target ahead and above.
-    cannon->Owner().Destroy();
-    SceneObject& cannonObject = Resources::Load<ObjectTemplate>("Templates/Cannon")->Instantiate();
-    cannon = cannonObject.GetComponent<Cannon>();
-    ASSERT_NE(cannon, nullptr);
-    Managers::Game().Cannon = cannon;
+    cannon->Owner().SetPosition({0, 0, 0});
 
     holder->Owner().SetPosition({0, 4.2f, 9.0f});
     auto catalogue = Resources::Load<StageDatabase>("Data/StageData");
@@ -75,13 +71,8 @@ TEST_F(CannonLookTest, TheLoadedBallSitsAtTheBarrelInItsColourWithThePreviewAhea
     light.SetRotation(Quat::Euler(48, -35, 0));
     light.AddComponent<Light>();
 
-    SceneObject& canvas = engine.CreateObject("Canvas");
-    canvas.AddComponent<Canvas>();
-    canvas.AddComponent<RectTransform>().Stretch();
-    SceneObject& aim = Resources::Load<ObjectTemplate>("Templates/Joystick")->Instantiate(&canvas);
-    joystick = aim.GetComponent<Joystick>();
-    line = aim.GetComponent<LineRenderer>();
-    ASSERT_TRUE(joystick && line && line->texture);
+    AddJoystick();
+    ASSERT_TRUE(line && line->texture);
 
     StepFrame();
     const Color colour = holder->GetColor();

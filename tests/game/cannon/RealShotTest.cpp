@@ -41,7 +41,7 @@ protected:
     }
     // The first voxel on the path of a ball fired from the barrel with `force`.
     Voxel* FirstVoxelOnPath(const Vec3& force) {
-        const Vec3 start = kCannonPosition + kBarrelOffset;
+        const Vec3 start = Barrel();
         Vec3 prev = start;
         for (float t = 0.01f; t < 1.5f; t += 0.01f) {
             const Vec3 p = start + force * t + Physics::Gravity() * (0.5f * t * t);
