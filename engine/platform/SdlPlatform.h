@@ -61,10 +61,10 @@ private:
     std::string _videoDriver;
     Vec2Int _drawableSize;
     Vec2Int _windowSize;
-    std::array<bool, static_cast<size_t>(Key::Count)> _wentDown{};
-    bool _quitRequested = false;
     bool _fingerDown = false;
     long long _finger = 0;  // the touch that acts as the pointer while _fingerDown
+    std::array<bool, static_cast<size_t>(Key::Count)> _wentDown{};
+    bool _quitRequested = false;
     bool _vsyncActive = false;
     int _targetFrameRate = 60;
     double _nextFrameDeadline = 0.0;
