@@ -1,6 +1,8 @@
 // The cannon as the player sees it: rendered with OpenGL (offscreen), the
 // loaded ball at the barrel in its colour and the preview in front of it.
-// Writes cannon_look.png into the working folder for a look by eye.
+// Writes cannon_look.png beside the test program for a look by eye.
+#include <filesystem>
+
 #include "CannonFixture.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
@@ -91,7 +93,10 @@ TEST_F(CannonLookTest, TheLoadedBallSitsAtTheBarrelInItsColourWithThePreviewAhea
     world->DrawFrame();
     auto pixels = gl->device->ReadPixels();
     ASSERT_TRUE(pixels);
-    WritePng("cannon_look.png", *pixels);
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const auto folder = ec ? std::filesystem::temp_directory_path() : exe.parent_path();
+    WritePng((folder / "cannon_look.png").string(), *pixels);
 
     const Vec3 ball = camera.WorldToScreenPoint(Ball()->Position(), kWidth, kHeight);
     const Color atBall = pixels->GetPixel(int(ball.x), int(ball.y));
