@@ -138,15 +138,22 @@ TEST_F(HouseAdvertTest, ADragUnderAnOpenAdvertReachesNothing) {
     ASSERT_TRUE(ad);
     ad->Show();
     Settle();
-    events.Feed(InputEvent::PointerDown({300, 400}));
-    events.Feed(InputEvent::PointerMove({340, 700}));
-    events.Feed(InputEvent::PointerMove({380, 900}));
-    events.Feed(InputEvent::PointerUp({380, 900}));
-    Frame();
-    Tap({200, 300});
+    // On the card, and beside it at the window's edge.
+    for (Vec2 from : {Vec2{300, 400}, Vec2{30, 60}}) {
+        events.Feed(InputEvent::PointerDown(from));
+        events.Feed(InputEvent::PointerMove({from.x + 20, from.y + 300}));
+        events.Feed(InputEvent::PointerMove({from.x + 40, from.y + 900}));
+        events.Feed(InputEvent::PointerUp({from.x + 40, from.y + 900}));
+        Frame();
+        Tap(from);
+    }
     EXPECT_EQ(drag.events, 0);
     EXPECT_EQ(taps, 0);
-    EXPECT_TRUE(events.IsPointerOverUi({20, 20})) << "the whole window is covered";
+    for (Vec2 p : {Vec2{5, 5}, Vec2{1075, 5}, Vec2{5, 1915}, Vec2{540, 960}}) {
+        auto hit = events.Raycast(p);
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_TRUE(hit->object->IsDescendantOf(Overlay()->Owner())) << "the advert covers the whole window";
+    }
 
     // Once it is closed the game gets the pointer again.
     ad->Destroy();
