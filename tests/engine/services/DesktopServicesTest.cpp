@@ -180,7 +180,7 @@ TEST_F(DesktopServicesTest, ReachabilityFollowsTheSettingAndTheToggle) {
 TEST_F(DesktopServicesTest, OnlyPlainHttpsAddressesAreOpened) {
     auto& urls = dynamic_cast<DesktopUrlOpener&>(Services::Urls());
     for (const char* bad : {"http://store.voxelcannon.example/", "file:///etc/passwd", "https://a b",
-                            "https://x\"; rm -rf ~", "https://x\n", "https://"})
+                            "https://x\"; rm -rf ~", "https://x\"y", "https://x\n", "https://"})
         EXPECT_FALSE(urls.OpenUrl(bad)) << bad;
     const std::string page = "https://" + Services::Application().StoreHost() + "/store/apps/details?id=" +
                              Services::Application().Identifier();

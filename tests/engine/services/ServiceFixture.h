@@ -36,6 +36,12 @@ protected:
     }
     ~ServiceFixture() override {
         Services::Reset();
+        // Removed with their hooks, so the single instances (dispatcher, ad
+        // manager, root) let go of this engine's objects before the next test.
+        std::vector<SceneObject*> roots;
+        for (const auto& r : engine.Roots()) roots.push_back(r.get());
+        for (SceneObject* r : roots) engine.Destroy(*r);
+        Frame();
         engine.Clear();
         Log::SetStderrEnabled(true);
     }
