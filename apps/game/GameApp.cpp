@@ -139,7 +139,7 @@ bool GameApp::ConfigureServices(const std::filesystem::path& dataFolder) {
             return false;
         }
     }
-    Services::InstallDesktop();
+    Services::InstallDesktop(dataFolder);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/services/DesktopUrlOpener.h"
 #include "engine/services/ServiceDialog.h"
 #include "tests/engine/services/ServiceFixture.h"
+#include "tests/engine/store/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -82,6 +83,30 @@ TEST_F(DesktopServicesTest, TheConsentFormIsAnInWindowDialogAndASecondShowWaitsF
     EXPECT_EQ(Consent().GetConsentStatus(), ConsentStatus::Obtained);
     EXPECT_FALSE(Consent().PersonalisedAdsAllowed());
     EXPECT_EQ(Dialog("ConsentForm"), nullptr);
+}
+
+TEST_F(DesktopServicesTest, TheAnswerIsRememberedInTheDataFolderAndACorruptRecordAsksAgain) {
+    test::TempFolder folder;
+    auto ask = [&] {
+        auto service = std::make_shared<DesktopConsentService>(Services::Settings(), folder.Path());
+        Services::SetConsent(service);
+        Replies replies;
+        service->RequestConsentInfoUpdate({}, replies.Note("update"));
+        SettleConsent();
+        return service->GetConsentStatus();
+    };
+    ASSERT_EQ(ask(), ConsentStatus::Required);
+    Consent().LoadAndShowConsentFormIfRequired({});
+    SettleConsent();
+    ASSERT_NE(Dialog("ConsentForm"), nullptr);
+    Click(*Dialog("ConsentForm")->ChoiceButton(0));
+    SettleConsent();
+    EXPECT_EQ(ask(), ConsentStatus::Obtained) << "the next launch does not ask again";
+    EXPECT_TRUE(Consent().PersonalisedAdsAllowed());
+
+    folder.WriteFile("consent.json", "{\"obtained\": tru");
+    EXPECT_EQ(ask(), ConsentStatus::Required);
+    EXPECT_EQ(folder.FilesStartingWith("consent.json.corrupt").size(), 1u) << "set aside, not lost";
 }
 
 TEST_F(DesktopServicesTest, NoConsentRequiredMeansNothingIsShown) {
