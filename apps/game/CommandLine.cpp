@@ -37,8 +37,9 @@ const char* CommandLine::Usage() {
     static const std::string text =
         std::string(BaseUsage()) +
         "  --service NAME=VALUE  set a service setting (repeatable; overrides services.json in the data folder)\n"
-        "  --show-interstitial FRAME  show an interstitial at that frame (the I key does it at once;\n"
-        "                        the N key toggles network reachability)\n"
+        "  --show-interstitial FRAME  show an interstitial at that frame\n"
+        "  Keys: I, R, A show an interstitial, a rewarded, the app-open advert; B loads a banner;\n"
+        "        N toggles network reachability\n"
         "  Service settings:\n" +
         engine::ServiceSettings::HelpText();
     return text.c_str();
