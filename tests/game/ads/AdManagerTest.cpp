@@ -106,7 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Cadence{"six advances show twice", 0, {1, 1, 1, 1, 1, 1}, 2, 0},
                       Cadence{"a jump past the threshold shows once and leaves 0", 0, {7}, 1, 0},
                       Cadence{"a counter seeded at the threshold shows at the next advance", 3, {1}, 1, 0},
-                      Cadence{"a counter seeded above it too", 5, {1}, 1, 0}));
+                      Cadence{"a counter seeded above it too", 5, {1}, 1, 0}),
+    [](const auto& info) {
+        std::string n = info.param.why;
+        for (char& c : n)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    });
 
 TEST_F(AdManagerTest, AThresholdReachedWithNothingLoadedLogsNotReadyAndStillResets) {
     Set("ads.fill", "0");
