@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "apps/game/ServiceFlags.h"
 
 namespace {
 bool ToLong(const char* s, long& out) {
@@ -12,7 +15,8 @@ bool ToLong(const char* s, long& out) {
 }
 }  // namespace
 
-const char* CommandLine::Usage() {
+namespace {
+const char* BaseUsage() {
     return "Usage: voxel-cannon [options]\n"
            "  --windowed            play in a window (default)\n"
            "  --fullscreen          play full screen\n"
@@ -27,9 +31,19 @@ const char* CommandLine::Usage() {
            "  --data-dir DIR        where the saved progress lives\n"
            "  --help                this text\n";
 }
+}  // namespace
+
+const char* CommandLine::Usage() {
+    static const std::string text = std::string(BaseUsage()) + ServiceFlags::Usage();
+    return text.c_str();
+}
 
 bool CommandLine::Parse(int argc, char** argv, std::string& error) {
     for (int i = 1; i < argc; ++i) {
+        if (const auto r = ServiceFlags::Parse(argc, argv, i, *this, error); r != ServiceFlags::Result::NotMine) {
+            if (r == ServiceFlags::Result::Bad) return false;
+            continue;
+        }
         const std::string a = argv[i];
         auto value = [&](const char*& out) {
             if (i + 1 >= argc) {

@@ -27,6 +27,7 @@
 #include "engine/ui/UiEvents.h"
 #include "engine/ui/UiOverlay.h"
 #include "engine/ui/UiRenderer.h"
+#include "apps/game/ServiceSetup.h"
 #include "game/core/GameComponents.h"
 
 using namespace engine;
@@ -34,7 +35,9 @@ using namespace engine;
 GameApp::GameApp(CommandLine options) : _options(std::move(options)) {}
 
 GameApp::~GameApp() {
-    // Objects go before the modules they talk to, the engine last.
+    // The services' threads stop first (they call into components), then
+    // objects go before the modules they talk to, the engine last.
+    ServiceSetup::Shutdown();
     if (_engine) _engine->Clear();
     _uiOverlay.reset();
     _uiRenderer.reset();
@@ -95,6 +98,7 @@ bool GameApp::Start() {
 
     const std::filesystem::path data =
         _options.dataDir.empty() ? DataFolder::Default() : std::filesystem::path(_options.dataDir);
+    if (!ServiceSetup::Install(_options, data)) return false;
     _engine = std::make_unique<engine::Engine>();
     if (_options.seed) _engine->GetRandom().Seed(*_options.seed);
     _ui = std::make_unique<UiEvents>(_platform->ScreenSize());
@@ -109,6 +113,7 @@ bool GameApp::Start() {
     _engine->AddModule(*_render);
     _uiRenderer = std::make_unique<UiRenderer>();
     _uiOverlay = std::make_unique<UiOverlay>(*_render, *_uiRenderer);
+    ServiceSetup::StartInEngine(_options);
     return true;
 }
 
