@@ -88,7 +88,13 @@ struct AtlasRegion {
         const float u = 0.5f * static_cast<float>(column), v = 0.5f * static_cast<float>(row);
         return {u + kInset, v + kInset, u + 0.5f - kInset, v + 0.5f - kInset};
     }
-    Vec2 ToUv(float s, float t) const { return {u0 + s * (u1 - u0), v0 + t * (v1 - v0)}; }
+    // In double, where the product and sum of these floats are exact: in float the
+    // result could round either way depending on how the build evaluates it (fused
+    // or not), and a coordinate near a six-digit tie would then be written otherwise.
+    Vec2 ToUv(float s, float t) const { return {Lerp(u0, u1, s), Lerp(v0, v1, t)}; }
+    static float Lerp(float a, float b, float s) {
+        return static_cast<float>(static_cast<double>(a) + static_cast<double>(s) * (static_cast<double>(b) - a));
+    }
     Vec2 ToLocal(const Vec2& uv) const { return {(uv.x - u0) / (u1 - u0), (uv.y - v0) / (v1 - v0)}; }
 };
 
