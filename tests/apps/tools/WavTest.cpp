@@ -140,6 +140,14 @@ INSTANTIATE_TEST_SUITE_P(
                         return b;
                     },
                     "0 channels"},
+        CorruptCase{"more channels than the tools write",
+                    [] {
+                        Bytes b = Valid();
+                        b[22] = 0x01;
+                        b[23] = 0x2c;
+                        return b;
+                    },
+                    "11265 channels"},
         CorruptCase{"a sample rate of 2^31 Hz",
                     [] {
                         Bytes b = Valid();
