@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <vector>
 
 // The image library is built here with its PNG reader alone, so no other format
 // it knows can be slipped in under a ".png" name, and with its own size limit.
@@ -33,6 +34,28 @@ std::uint32_t BigEndian32(const std::uint8_t* p) {
            static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
 }
 
+// Empty "IDAT" chunks are allowed in a PNG file, but the image library copies
+// from a null pointer on meeting one before any data (undefined behaviour); they
+// hold nothing, so they are left out of what it sees.
+std::vector<std::uint8_t> WithoutEmptyDataChunks(std::span<const std::uint8_t> bytes) {
+    std::vector<std::uint8_t> out;
+    size_t copied = 0;
+    for (size_t at = 8; at + 12 <= bytes.size();) {
+        const std::uint64_t length = BigEndian32(bytes.data() + at);
+        const bool emptyData = length == 0 && std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0;
+        if (emptyData) {
+            out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(copied),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(at));
+            copied = at + 12;
+        }
+        if (length > bytes.size() - at - 12) break;
+        at += 12 + static_cast<size_t>(length);
+    }
+    if (copied == 0) return {};
+    out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(copied), bytes.end());
+    return out;
+}
+
 }  // namespace
 
 bool PngDecoder::Decode(std::span<const std::uint8_t> bytes, int& width, int& height,
@@ -56,6 +79,8 @@ bool PngDecoder::Decode(std::span<const std::uint8_t> bytes, int& width, int& he
         error = "the file is too large";
         return false;
     }
+    const std::vector<std::uint8_t> tidied = WithoutEmptyDataChunks(bytes);
+    if (!tidied.empty()) bytes = tidied;
     int x = 0, y = 0, channels = 0;
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &x, &y, &channels, 4);
     if (data == nullptr) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -141,6 +142,23 @@ TEST(Texture, EveryCutOfAGoodPngIsRefusedWithoutHarm) {
         LogCapture log;
         EXPECT_EQ(Texture::FromPngBytes(std::span(good).first(length), "cut.png"), nullptr) << length;
     }
+}
+
+// An empty data chunk is legal PNG; the decoder must not take it down its
+// undefined path (seen under UBSan), and the image reads as without it.
+TEST(Texture, AnEmptyDataChunkBeforeThePixelsIsHarmless) {
+    const std::string path = TempPath("checker-empty-idat.png");
+    ASSERT_TRUE(WritePng(path, *Checker()));
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string_view idat("IDAT");
+    const auto at = std::search(bytes.begin(), bytes.end(), idat.begin(), idat.end()) - bytes.begin() - 4;
+    ASSERT_GT(at, 8);
+    const std::uint8_t empty[12] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+    bytes.insert(bytes.begin() + at, std::begin(empty), std::end(empty));
+    const auto loaded = Texture::FromPngBytes(bytes, "empty-idat.png");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Pixels(), Checker()->Pixels());
 }
 
 }  // namespace
