@@ -241,3 +241,11 @@ TEST_F(TemplateFormatTest, RotationsOfAnyLengthReadAsUnitRotationsThatWriteBack)
         EXPECT_EQ(back->Root().rotation, q) << written;
     }
 }
+
+// Numbers too small for a float read as zero; only numbers too large are refused.
+TEST_F(TemplateFormatTest, NumbersBelowFloatRangeReadAsZero) {
+    TemplateReader reader("Templates/Tiny.json");
+    auto tpl = reader.Read(R"({"name": "T", "position": [1e-999, -0.0001e-60, 123e-50]})");
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_EQ(tpl->Root().position, Vec3(0, 0, 0));
+}
