@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -83,6 +84,47 @@ TEST(FontFile, DamagedOffsetsAndCountsNeverTakeTheReaderOutsideTheBytes) {
         if (font) UseFont(*font);
         else EXPECT_TRUE(log.Contains(LogLevel::Error, "\"Fonts/Damaged.ttf\""));
     }
+}
+
+std::uint32_t Be(const std::vector<std::uint8_t>& b, size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = v << 8 | b[at + static_cast<size_t>(i)];
+    return v;
+}
+
+size_t TableOffset(const std::vector<std::uint8_t>& b, const char* tag) {
+    for (size_t t = 0, count = Be(b, 4, 2); t < count; ++t)
+        if (std::equal(tag, tag + 4, b.begin() + static_cast<std::ptrdiff_t>(12 + 16 * t))) return Be(b, 12 + 16 * t + 8, 4);
+    return 0;
+}
+
+// The outline that lies last in the glyph table claims 65,536 points: read as
+// written, its flags and coordinates would run far past the end of the file.
+TEST(FontFile, AnOutlineClaimingMorePointsThanTheFileHoldsIsRefused) {
+    auto bytes = DefaultFontBytes();
+    ASSERT_FALSE(bytes.empty());
+    const size_t head = TableOffset(bytes, "head"), loca = TableOffset(bytes, "loca"), glyf = TableOffset(bytes, "glyf");
+    const size_t maxp = TableOffset(bytes, "maxp");
+    ASSERT_TRUE(head && loca && glyf && maxp);
+    const bool longOffsets = Be(bytes, head + 50, 2) == 1;
+    const std::uint32_t glyphs = Be(bytes, maxp + 4, 2);
+    auto start = [&](std::uint32_t g) {
+        return longOffsets ? Be(bytes, loca + 4 * g, 4) : 2 * Be(bytes, loca + 2 * g, 2);
+    };
+    std::uint32_t last = 0;
+    for (std::uint32_t g = 0; g < glyphs; ++g)
+        if (start(g + 1) > start(g) && static_cast<std::int16_t>(Be(bytes, glyf + start(g), 2)) > 0 &&
+            start(g) >= start(last))
+            last = g;
+    const size_t outline = glyf + start(last);
+    const size_t contours = Be(bytes, outline, 2);
+    bytes[outline + 10 + 2 * (contours - 1)] = 0xFF;
+    bytes[outline + 11 + 2 * (contours - 1)] = 0xFF;
+    LogCapture log;
+    auto font = Font::FromBytes(std::move(bytes), "Fonts/Greedy.ttf");
+    if (font) (void)font->Glyph(static_cast<int>(last), 24);
+    EXPECT_EQ(font, nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "glyph " + std::to_string(last) + " is cut short"));
 }
 
 }  // namespace
