@@ -34,6 +34,10 @@ seeds_for() {
   esac
 }
 
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz: clang is needed (Debian: apt-get install clang)" >&2
+  exit 2
+fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVC_FUZZ=ON \
     -DVC_BUILD_TESTS=OFF -DVC_BUILD_BENCH=OFF
