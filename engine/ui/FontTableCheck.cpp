@@ -1,6 +1,7 @@
 #include "engine/ui/FontTableCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -113,8 +114,10 @@ bool CheckCmap(const Range& cmap, FontTableCheck::Result& r) {
     return true;
 }
 
-// The bytes an outline of numberOfContours > 0 takes, as the reader walks them.
-bool SimpleGlyphFits(const Range& g, std::int32_t contours) {
+// Whether an outline of numberOfContours > 0 lies within its bytes, as the reader
+// walks them; `extent` becomes the largest distance of a point from the origin
+// along either axis, as the reader stores the points (16 bits each).
+bool SimpleGlyphFits(const Range& g, std::int32_t contours, double& extent) {
     const std::uint64_t ends = 10;
     if (!g.Has(ends, 2ull * contours + 2)) return false;
     const std::uint64_t points = g.U16(ends + 2ull * (contours - 1)) + 1ull;
@@ -122,6 +125,8 @@ bool SimpleGlyphFits(const Range& g, std::int32_t contours) {
     at += 2 + g.U16(at);  // instructions
     std::uint64_t xBytes = 0, yBytes = 0;
     std::uint32_t flags = 0, repeat = 0;
+    std::vector<std::uint8_t> pointFlags;
+    pointFlags.reserve(static_cast<size_t>(std::min<std::uint64_t>(points, g.size)));
     for (std::uint64_t i = 0; i < points; ++i) {
         if (repeat == 0) {
             if (!g.Has(at, 1)) return false;
@@ -135,8 +140,26 @@ bool SimpleGlyphFits(const Range& g, std::int32_t contours) {
         }
         xBytes += (flags & 2) ? 1 : (flags & 16) ? 0 : 2;
         yBytes += (flags & 4) ? 1 : (flags & 32) ? 0 : 2;
+        pointFlags.push_back(static_cast<std::uint8_t>(flags));
     }
-    return g.Has(at, xBytes + yBytes);
+    if (!g.Has(at, xBytes + yBytes)) return false;
+    // The coordinates, x then y, each a running sum of deltas.
+    extent = 0;
+    for (const int axis : {0, 1}) {
+        const std::uint32_t shortBit = axis == 0 ? 2 : 4, sameBit = axis == 0 ? 16 : 32;
+        std::int32_t v = 0;
+        for (const std::uint8_t f : pointFlags) {
+            if (f & shortBit) {
+                const std::int32_t d = g.data[at++];
+                v += (f & sameBit) ? d : -d;
+            } else if (!(f & sameBit)) {
+                v += g.S16(at);
+                at += 2;
+            }
+            extent = std::max(extent, std::abs(static_cast<double>(static_cast<std::int16_t>(v))));
+        }
+    }
+    return true;
 }
 
 struct Glyphs {
@@ -144,6 +167,7 @@ struct Glyphs {
     std::uint32_t count;
     bool longOffsets;
     std::vector<std::uint8_t> state;  // 0 unchecked, 1 being checked, 2 good
+    std::vector<double> extents;      // of the good ones, as in SimpleGlyphFits
 
     bool Span(std::uint32_t glyph, std::uint64_t& start, std::uint64_t& end) const {
         if (longOffsets) {
@@ -162,11 +186,12 @@ struct Glyphs {
         state[glyph] = 1;
         std::uint64_t start = 0, end = 0;
         if (!Span(glyph, start, end)) return Fail(r, "glyph " + std::to_string(glyph) + " lies outside the glyph table");
+        double extent = 0;
         if (end > start) {
             const Range g = t.glyf.Sub(start, end - start);
             if (!g.Has(0, 10)) return Fail(r, "glyph " + std::to_string(glyph) + " is cut short");
             const std::int32_t contours = g.S16(0);
-            if (contours > 0 && !SimpleGlyphFits(g, contours))
+            if (contours > 0 && !SimpleGlyphFits(g, contours, extent))
                 return Fail(r, "glyph " + std::to_string(glyph) + " is cut short");
             if (contours < 0) {
                 std::uint64_t at = 10;
@@ -175,17 +200,43 @@ struct Glyphs {
                     const std::uint32_t flags = g.U16(at), part = g.U16(at + 2);
                     // Parts placed by matching points are not drawn by the reader.
                     if (!(flags & 2)) return Fail(r, "glyph " + std::to_string(glyph) + " places a part by points");
-                    at += 4 + ((flags & 1) ? 4 : 2);
+                    const std::uint64_t args = at + 4;
+                    at = args + ((flags & 1) ? 4 : 2);
+                    const std::uint64_t transform = at;
                     at += (flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0;
                     if (!g.Has(0, at)) return Fail(r, "glyph " + std::to_string(glyph) + " is cut short");
                     // The reader takes the part's number as signed: past 0x7FFF it would look before the index.
                     if (part > 0x7FFF) return Fail(r, "glyph " + std::to_string(glyph) + " names a part out of range");
-                    if (part < count && !Check(part, depth + 1, r)) return false;
                     more = flags & 0x20;
+                    if (part >= count) continue;  // drawn as nothing
+                    if (!Check(part, depth + 1, r)) return false;
+                    // Where the part's points land, stored again in 16 bits.
+                    const double dx = (flags & 1) ? g.S16(args) : static_cast<std::int8_t>(g.data[args]);
+                    const double dy = (flags & 1) ? g.S16(args + 2) : static_cast<std::int8_t>(g.data[args + 1]);
+                    double a = 1, b = 0, c = 0, d = 1;
+                    if (flags & 8) {
+                        a = d = g.S16(transform) / 16384.0;
+                    } else if (flags & 0x40) {
+                        a = g.S16(transform) / 16384.0;
+                        d = g.S16(transform + 2) / 16384.0;
+                    } else if (flags & 0x80) {
+                        a = g.S16(transform) / 16384.0;
+                        b = g.S16(transform + 2) / 16384.0;
+                        c = g.S16(transform + 4) / 16384.0;
+                        d = g.S16(transform + 6) / 16384.0;
+                    }
+                    const double e = extents[part];
+                    const double x = std::sqrt(a * a + b * b) * ((std::abs(a) + std::abs(c)) * e + std::abs(dx));
+                    const double y = std::sqrt(c * c + d * d) * ((std::abs(b) + std::abs(d)) * e + std::abs(dy));
+                    // A little short of the limit, for the reader's float arithmetic.
+                    if (x > 32000 || y > 32000)
+                        return Fail(r, "glyph " + std::to_string(glyph) + " places a part out of range");
+                    extent = std::max({extent, x, y});
                 }
             }
         }
         state[glyph] = 2;
+        extents[glyph] = extent;
         return true;
     }
 };
@@ -287,7 +338,7 @@ FontTableCheck::Result FontTableCheck::Check(std::span<const std::uint8_t> bytes
         return Fail(r, "the glyph metrics are cut short"), r;
     if (!t.loca.Has(0, (glyphs + 1ull) * (locFormat ? 4 : 2))) return Fail(r, "the glyph index is cut short"), r;
     if (!CheckCmap(t.cmap, r)) return r;
-    Glyphs g{t, glyphs, locFormat == 1, std::vector<std::uint8_t>(glyphs, 0)};
+    Glyphs g{t, glyphs, locFormat == 1, std::vector<std::uint8_t>(glyphs, 0), std::vector<double>(glyphs, 0.0)};
     for (std::uint32_t i = 0; i < glyphs; ++i)
         if (!g.Check(i, 0, r)) return r;
     r.usable = true;

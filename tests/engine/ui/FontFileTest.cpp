@@ -127,5 +127,32 @@ TEST(FontFile, AnOutlineClaimingMorePointsThanTheFileHoldsIsRefused) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "glyph " + std::to_string(last) + " is cut short"));
 }
 
+// A part of a composite glyph moved 32,767 units: its points would no longer fit
+// the 16 bits the reader keeps them in (undefined behaviour there).
+TEST(FontFile, ACompositeGlyphPlacingAPartOutOfRangeIsRefused) {
+    auto bytes = DefaultFontBytes();
+    ASSERT_FALSE(bytes.empty());
+    const size_t head = TableOffset(bytes, "head"), loca = TableOffset(bytes, "loca"), glyf = TableOffset(bytes, "glyf");
+    const size_t maxp = TableOffset(bytes, "maxp");
+    const bool longOffsets = Be(bytes, head + 50, 2) == 1;
+    const std::uint32_t glyphs = Be(bytes, maxp + 4, 2);
+    auto start = [&](std::uint32_t g) {
+        return longOffsets ? Be(bytes, loca + 4 * g, 4) : 2 * Be(bytes, loca + 2 * g, 2);
+    };
+    // The first composite whose first part is placed by 16-bit offsets.
+    std::uint32_t composite = glyphs;
+    for (std::uint32_t g = 0; g < glyphs && composite == glyphs; ++g)
+        if (start(g + 1) > start(g) && static_cast<std::int16_t>(Be(bytes, glyf + start(g), 2)) < 0 &&
+            (Be(bytes, glyf + start(g) + 10, 2) & 3) == 3)
+            composite = g;
+    ASSERT_LT(composite, glyphs);
+    const size_t dx = glyf + start(composite) + 14;
+    bytes[dx] = 0x7F;
+    bytes[dx + 1] = 0xFF;
+    LogCapture log;
+    EXPECT_EQ(Font::FromBytes(std::move(bytes), "Fonts/Far.ttf"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "glyph " + std::to_string(composite) + " places a part out of range"));
+}
+
 }  // namespace
 }  // namespace engine
