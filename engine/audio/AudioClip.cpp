@@ -62,7 +62,8 @@ bool ToClipFormat(const uint8_t* data, size_t bytes, SDL_AudioFormat format, int
             return false;
         }
         out.resize(static_cast<size_t>(cvt.len_cvt) / sizeof(int16_t));
-        std::memcpy(out.data(), work.data(), out.size() * sizeof(int16_t));
+        // Resampling a sample or two can leave nothing (and no buffer to copy into).
+        if (!out.empty()) std::memcpy(out.data(), work.data(), out.size() * sizeof(int16_t));
     }
     out.resize(out.size() - out.size() % AudioClip::kChannels);
     if (out.empty()) {

@@ -123,3 +123,14 @@ TEST(AudioClipTest, HostileWavFilesAreRefusedBeforeTheyAllocate) {
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged));
     }
 }
+
+// One sample at a rate the clip format resamples from converts to nothing: an
+// error, with no copy into an empty buffer on the way (seen under UBSan).
+TEST(AudioClipTest, ASoundThatResamplesToNothingIsRefused) {
+    const uint8_t wav[] = {'R', 'I', 'F', 'F', 0x7c, 0x29, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+                           1,   0,   1,   0,   0x49, 0x52, 1, 0, 0,  0x58, 0x88, 0,  1,   0,   16,  0,   'd', 'a',
+                           't', 'a', 2,   0,   0,    0,    0xf5, 0x41, 0, 0};
+    LogCapture log;
+    EXPECT_EQ(AudioClip::FromMemory(wav, "Audios/tiny.wav"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "holds no samples"));
+}
