@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev
   libbullet-dev
   libepoxy-dev libegl-dev libgl-dev libgl1-mesa-dri libegl-mesa0 libgles-dev
-  libstb-dev nlohmann-json3-dev libfmt-dev libtinyobjloader-dev
+  libstb-dev nlohmann-json3-dev libfmt-dev libtinyobjloader-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   fonts-dejavu-core

@@ -6,6 +6,9 @@
 namespace content {
 
 struct PcmClip {
+    // What the tools read and write: up to 7.1 surround.
+    static constexpr int kMaxChannels = 8;
+
     int sampleRate = 44100;
     int channels = 1;
     std::vector<std::int16_t> samples;

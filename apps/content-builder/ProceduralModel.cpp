@@ -15,6 +15,13 @@ using engine::Vec3;
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
+constexpr double kPiD = std::numbers::pi;
+
+// Geometry is worked out in double and rounded to float once: in float, one last
+// bit could differ with how the build evaluates (sine and cosine folded while
+// compiling or called at run time, products fused or not), and a value near a
+// six-digit tie would then be written as other text.
+float F(double v) { return static_cast<float>(v); }
 
 namespace palette {
 constexpr Color Red{0.91f, 0.16f, 0.18f};
@@ -43,16 +50,24 @@ struct ProfilePoint {
 // (seen with r to the right and y up); separate runs meet at sharp creases.
 void AddRevolution(MeshData& mesh, const std::vector<ProfilePoint>& run, int segments) {
     const std::size_t n = run.size();
-    std::vector<Vec2> normals(n);  // (radial, vertical)
+    struct Normal {
+        double radial = 0, vertical = 0;
+    };
+    std::vector<Normal> normals(n);
     for (std::size_t k = 0; k + 1 < n; ++k) {
-        const Vec2 side = Vec2{run[k + 1].y - run[k].y, -(run[k + 1].r - run[k].r)};
-        const Vec2 unit = side / std::max(1e-9f, side.Magnitude());
-        normals[k] = normals[k] + unit;
-        normals[k + 1] = normals[k + 1] + unit;
+        const double dr = static_cast<double>(run[k + 1].y) - run[k].y;
+        const double dv = -(static_cast<double>(run[k + 1].r) - run[k].r);
+        const double length = std::max(1e-9, std::sqrt(dr * dr + dv * dv));
+        for (const std::size_t at : {k, k + 1}) {
+            normals[at].radial += dr / length;
+            normals[at].vertical += dv / length;
+        }
     }
     for (std::size_t k = 0; k < n; ++k) {
-        if (run[k].r == 0.0f) normals[k] = {0.0f, normals[k].y >= 0.0f ? 1.0f : -1.0f};
-        normals[k] = normals[k] / std::max(1e-9f, normals[k].Magnitude());
+        if (run[k].r == 0.0f) normals[k] = {0.0, normals[k].vertical >= 0.0 ? 1.0 : -1.0};
+        const double length =
+            std::max(1e-9, std::sqrt(normals[k].radial * normals[k].radial + normals[k].vertical * normals[k].vertical));
+        normals[k] = {normals[k].radial / length, normals[k].vertical / length};
     }
 
     const auto base = static_cast<std::uint32_t>(mesh.positions.size());
@@ -60,10 +75,10 @@ void AddRevolution(MeshData& mesh, const std::vector<ProfilePoint>& run, int seg
     for (std::size_t k = 0; k < n; ++k) {
         for (int j = 0; j <= segments; ++j) {
             // The seam column repeats column 0 exactly so the surface stays closed.
-            const float angle = 2.0f * kPi * static_cast<float>(j % segments) / static_cast<float>(segments);
-            const float c = std::cos(angle), s = std::sin(angle);
-            mesh.positions.push_back({run[k].r * c, run[k].y, run[k].r * s});
-            mesh.normals.push_back({normals[k].x * c, normals[k].y, normals[k].x * s});
+            const double angle = 2.0 * kPiD * (j % segments) / segments;
+            const double c = std::cos(angle), s = std::sin(angle);
+            mesh.positions.push_back({F(run[k].r * c), run[k].y, F(run[k].r * s)});
+            mesh.normals.push_back({F(normals[k].radial * c), F(normals[k].vertical), F(normals[k].radial * s)});
             mesh.uvs.push_back({static_cast<float>(j) / static_cast<float>(segments), run[k].v});
         }
     }
@@ -88,7 +103,13 @@ struct AtlasRegion {
         const float u = 0.5f * static_cast<float>(column), v = 0.5f * static_cast<float>(row);
         return {u + kInset, v + kInset, u + 0.5f - kInset, v + 0.5f - kInset};
     }
-    Vec2 ToUv(float s, float t) const { return {u0 + s * (u1 - u0), v0 + t * (v1 - v0)}; }
+    // In double, where the product and sum of these floats are exact: in float the
+    // result could round either way depending on how the build evaluates it (fused
+    // or not), and a coordinate near a six-digit tie would then be written otherwise.
+    Vec2 ToUv(float s, float t) const { return {Lerp(u0, u1, s), Lerp(v0, v1, t)}; }
+    static float Lerp(float a, float b, float s) {
+        return static_cast<float>(static_cast<double>(a) + static_cast<double>(s) * (static_cast<double>(b) - a));
+    }
     Vec2 ToLocal(const Vec2& uv) const { return {(uv.x - u0) / (u1 - u0), (uv.y - v0) / (v1 - v0)}; }
 };
 
@@ -141,10 +162,10 @@ TexturedModel ProceduralModel::StripedBall() {
     constexpr float kRadius = 0.5f;
     std::vector<ProfilePoint> outline;
     for (int i = 0; i <= kRings; ++i) {
-        const float latitude = -0.5f * kPi + kPi * static_cast<float>(i) / kRings;
+        const double latitude = -0.5 * kPiD + kPiD * i / kRings;
         const bool pole = i == 0 || i == kRings;
-        outline.push_back({pole ? 0.0f : kRadius * std::cos(latitude),
-                           i == 0 ? 0.0f : (i == kRings ? 2.0f * kRadius : kRadius + kRadius * std::sin(latitude)),
+        outline.push_back({pole ? 0.0f : F(kRadius * std::cos(latitude)),
+                           i == 0 ? 0.0f : (i == kRings ? 2.0f * kRadius : F(kRadius + kRadius * std::sin(latitude))),
                            static_cast<float>(i) / kRings});
     }
     TexturedModel model{"StripedBall", {}, {}};
@@ -171,8 +192,8 @@ TexturedModel ProceduralModel::Mushroom() {
     constexpr int kCapSteps = 8;
     std::vector<ProfilePoint> cap;
     for (int i = 0; i <= kCapSteps; ++i) {
-        const float t = 0.5f * kPi * static_cast<float>(i) / kCapSteps;
-        cap.push_back({i == kCapSteps ? 0.0f : 0.5f * std::cos(t), 0.40f + 0.52f * std::sin(t),
+        const double t = 0.5 * kPiD * i / kCapSteps;
+        cap.push_back({i == kCapSteps ? 0.0f : F(0.5 * std::cos(t)), F(0.40f + 0.52f * std::sin(t)),
                        0.5f + 0.5f * static_cast<float>(i) / kCapSteps});
     }
     AddRevolution(model.mesh, cap, kSegments);
@@ -209,7 +230,8 @@ TexturedModel ProceduralModel::Barrel() {
     std::vector<ProfilePoint> side;
     for (int i = 0; i <= kSideSteps; ++i) {
         const float s = static_cast<float>(i) / kSideSteps;
-        side.push_back({kRadius + kBulge * 4.0f * s * (1.0f - s), kHeight * s, kSideV0 + (kSideV1 - kSideV0) * s});
+        side.push_back({F(kRadius + kBulge * 4.0 * s * (1.0 - s)), F(static_cast<double>(kHeight) * s),
+                        F(kSideV0 + (static_cast<double>(kSideV1) - kSideV0) * s)});
     }
     AddRevolution(model.mesh, side, kSegments);
     AddRevolution(model.mesh, {{kRadius, kHeight, 1.0f - kLidV}, {0.0f, kHeight, 1.0f}}, kSegments);

@@ -56,7 +56,10 @@ std::optional<PcmClip> WavReader::Decode(std::span<const std::uint8_t> bytes) {
                                    format->bitsPerSample);
                 return std::nullopt;
             }
-            if (format->channels == 0 || format->sampleRate == 0) {
+            // Above this no sound is recorded; above 2^31 the rate would not fit an int.
+            constexpr std::uint32_t MaxSampleRate = 1'000'000;
+            if (format->channels == 0 || format->channels > PcmClip::kMaxChannels || format->sampleRate == 0 ||
+                format->sampleRate > MaxSampleRate) {
                 engine::Log::Error("WAV: format has {0} channels at {1} Hz", format->channels, format->sampleRate);
                 return std::nullopt;
             }

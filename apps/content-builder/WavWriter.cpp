@@ -20,7 +20,7 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 
 void PutTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) { out.insert(out.end(), tag, tag + 4); }
 
-bool IsUsable(const PcmClip& clip) { return clip.sampleRate > 0 && clip.channels > 0 && clip.channels <= 8; }
+bool IsUsable(const PcmClip& clip) { return clip.sampleRate > 0 && clip.channels > 0 && clip.channels <= PcmClip::kMaxChannels; }
 
 }  // namespace
 

@@ -25,6 +25,11 @@ public:
     // "Data/StageData.json:12: /stages/3/enemy", for a reader's message about that value.
     std::string Where(const nlohmann::json::json_pointer& at) const;
 
+    // A number that fits: false for anything else, including numbers beyond the
+    // range of a float, or an int (a whole number, written 7 or 7.0, within 32 bits).
+    static bool ReadFloat(const nlohmann::json& value, float& out);
+    static bool ReadInt(const nlohmann::json& value, int& out);
+
     // nullptr, logged with the file name, line and column, on malformed JSON.
     static std::shared_ptr<JsonAsset> Parse(std::string text, std::string fileName);
     static std::shared_ptr<JsonAsset> ReadFile(const std::filesystem::path& file, const std::string& displayName);

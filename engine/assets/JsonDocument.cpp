@@ -340,14 +340,36 @@ bool JsonNode::AsFloat(float& out) const {
     // Parsed as a float directly: the shortest text written for a float reads back exactly.
     const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     if (r.ec == std::errc::result_out_of_range) {
-        double d = 0;
-        std::from_chars(s.data(), s.data() + s.size(), d);
-        // Underflow to zero is fine; overflow is not a usable number.
-        if (std::abs(d) < 1.0) {
-            out = 0;
-            return true;
+        // Underflow to zero is fine; overflow is not a usable number. The range
+        // error says neither (nor does it set a value), so the text tells: the
+        // power of ten of its first significant digit.
+        const size_t e = s.find_first_of("eE");
+        const std::string_view mantissa = s.substr(0, e);
+        long long exponent = 0;
+        if (e != std::string_view::npos) {
+            std::string_view x = s.substr(e + 1);
+            if (!x.empty() && x[0] == '+') x.remove_prefix(1);
+            if (std::from_chars(x.data(), x.data() + x.size(), exponent).ec != std::errc())
+                exponent = x.starts_with('-') ? -(1LL << 40) : (1LL << 40);
         }
-        return false;
+        const size_t point = mantissa.find('.');
+        const std::string_view whole = mantissa.substr(0, point);
+        const size_t firstWhole = whole.find_first_not_of("-0");
+        long long order = 0;
+        if (firstWhole != std::string_view::npos) {
+            order = static_cast<long long>(whole.size() - firstWhole) - 1;
+        } else {
+            const std::string_view fraction = point == std::string_view::npos ? std::string_view{} : mantissa.substr(point + 1);
+            const size_t firstFraction = fraction.find_first_not_of('0');
+            if (firstFraction == std::string_view::npos) {
+                out = 0;
+                return true;
+            }
+            order = -static_cast<long long>(firstFraction) - 1;
+        }
+        if (order + exponent >= 0) return false;
+        out = 0;
+        return true;
     }
     return r.ec == std::errc() && std::isfinite(out);
 }

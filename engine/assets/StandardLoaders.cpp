@@ -45,8 +45,7 @@ bool ReadColor(const nlohmann::json& v, Color& out) {
     if (!v.is_array() || v.size() < 3 || v.size() > 4) return false;
     float c[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) return false;
-        c[i] = v[i].get<float>();
+        if (!JsonAsset::ReadFloat(v[i], c[i])) return false;
     }
     out = {c[0], c[1], c[2], c[3]};
     return true;

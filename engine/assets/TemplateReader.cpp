@@ -238,10 +238,19 @@ void TemplateReader::ReadNode(const JsonNode& j, const NodeCtx* parent, Template
             } else if (v.Size() == 3) {
                 out.rotation = Quat::Euler(r[0], r[1], r[2]);
             } else {
-                out.rotation = Quat{r[0], r[1], r[2], r[3]};
-                const float len = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2] + r[3] * r[3]);
-                if (len < 1e-6f) Error(line, &ctx, "\"rotation\" is a zero quaternion");
-                else if (std::abs(len - 1) > 1e-4f) out.rotation = out.rotation.Normalized();
+                // In double: the squares of large float components overflow a float,
+                // and an infinite length would normalise to a zero quaternion.
+                double len = 0;
+                for (const float c : r) len += static_cast<double>(c) * c;
+                len = std::sqrt(len);
+                if (len < 1e-6) {
+                    Error(line, &ctx, "\"rotation\" is a zero quaternion");
+                } else if (std::abs(len - 1) > 1e-4) {
+                    out.rotation = Quat{static_cast<float>(r[0] / len), static_cast<float>(r[1] / len),
+                                        static_cast<float>(r[2] / len), static_cast<float>(r[3] / len)};
+                } else {
+                    out.rotation = Quat{r[0], r[1], r[2], r[3]};
+                }
             }
         } else if (key == "scale") {
             float s = 1;
@@ -315,17 +324,9 @@ void TemplateReader::ReadComponent(const JsonNode& j, const NodeCtx& ctx, Templa
     for (size_t m = 0; m < fields.Size(); ++m) {
         const std::string_view fieldName = fields.KeyAt(m);
         const int line = fields.KeyLineAt(m);
-        const FieldInfo* f = type->FindField(fieldName);
-        if (!f) {
-            Error(line, &ctx, "component " + type->Name() + " has no field " + Quoted(fieldName));
-            continue;
-        }
         FieldValue value;
-        std::string error;
-        if (!FieldCodec::Read(fields[m], *f, value, error)) {
-            Error(line, &ctx, "field \"" + f->name + "\" of " + type->Name() + ": " + error);
-            continue;
-        }
+        const FieldInfo* f = ReadField(fields[m], *type, fieldName, line, ctx, value);
+        if (!f) continue;
         if (IsReference(f->kind)) QueueReferences(value, *f, line, ctx);
         out.fields.push_back({f, std::move(value)});
     }
@@ -367,17 +368,9 @@ void TemplateReader::ReadOverrides(const JsonNode& j, const NodeCtx& ctx, Templa
                       "\" has no " + type->Name() + " component");
             continue;
         }
-        const FieldInfo* f = type->FindField(fieldName);
-        if (!f) {
-            Error(line, &ctx, "component " + type->Name() + " has no field " + Quoted(fieldName));
-            continue;
-        }
         FieldValue value;
-        std::string error;
-        if (!FieldCodec::Read(j[m], *f, value, error)) {
-            Error(line, &ctx, "field \"" + f->name + "\" of " + type->Name() + ": " + error);
-            continue;
-        }
+        const FieldInfo* f = ReadField(j[m], *type, fieldName, line, ctx, value);
+        if (!f) continue;
         if (IsReference(f->kind)) {
             // Relative to the copy, which is complete but for its overrides.
             ForEachPath(value, [&](const ObjectPath& p) {
@@ -389,6 +382,21 @@ void TemplateReader::ReadOverrides(const JsonNode& j, const NodeCtx& ctx, Templa
         }
         node.overrides.push_back({path, type, f, std::move(value)});
     }
+}
+
+const FieldInfo* TemplateReader::ReadField(const JsonNode& j, const ComponentType& type, std::string_view fieldName,
+                                          int line, const NodeCtx& ctx, FieldValue& value) {
+    const FieldInfo* f = type.FindField(fieldName);
+    if (!f) {
+        Error(line, &ctx, "component " + type.Name() + " has no field " + Quoted(fieldName));
+        return nullptr;
+    }
+    std::string error;
+    if (!FieldCodec::Read(j, *f, value, error)) {
+        Error(line, &ctx, "field \"" + f->name + "\" of " + type.Name() + ": " + error);
+        return nullptr;
+    }
+    return f;
 }
 
 void TemplateReader::QueueReferences(const FieldValue& value, const FieldInfo& field, int line, const NodeCtx& ctx) {

@@ -75,6 +75,10 @@ private:
     void ReadNode(const JsonNode& j, const NodeCtx* parent, TemplateNode& out, bool isRoot);
     void ReadComponent(const JsonNode& j, const NodeCtx& ctx, TemplateComponent& out);
     void ReadOverrides(const JsonNode& j, const NodeCtx& ctx, TemplateNode& node);
+    // The field `fieldName` of `type` read from `j` into `value`; nullptr, with the
+    // error noted, when the type has no such field or the value does not fit it.
+    const FieldInfo* ReadField(const JsonNode& j, const ComponentType& type, std::string_view fieldName, int line,
+                               const NodeCtx& ctx, FieldValue& value);
     void QueueReferences(const FieldValue& value, const FieldInfo& field, int line, const NodeCtx& ctx);
     void CheckReferences(const TemplateNode& root);
     std::shared_ptr<const ObjectTemplate> LoadNested(const std::string& path, int line, const NodeCtx* ctx);

@@ -29,15 +29,28 @@ bool ToClipFormat(const uint8_t* data, size_t bytes, SDL_AudioFormat format, int
         error = "the sound holds no samples";
         return false;
     }
+    if (bytes > AudioClip::kMaxClipBytes) {
+        error = fmt::format("the sound holds more than {0} bytes", AudioClip::kMaxClipBytes);
+        return false;
+    }
     if (format == kClipFormat && channels == AudioClip::kChannels && rate == AudioClip::kSampleRate) {
         out.resize(bytes / sizeof(int16_t));
         std::memcpy(out.data(), data, out.size() * sizeof(int16_t));
     } else {
         // One whole-buffer conversion: a stream would hold back its tail.
         SDL_AudioCVT cvt;
+        if (channels <= 0 || channels > 255 || rate < AudioClip::kMinSampleRate || rate > AudioClip::kMaxSampleRate) {
+            error = fmt::format("{0} channels at {1} Hz is not a usable sound", channels, rate);
+            return false;
+        }
         if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, kClipFormat, AudioClip::kChannels,
                               AudioClip::kSampleRate) < 0) {
             error = std::string("unsupported sample format: ") + SDL_GetError();
+            return false;
+        }
+        // The conversion works in place in a buffer of len_mult times the input.
+        if (static_cast<uint64_t>(bytes) * static_cast<uint64_t>(cvt.len_mult) > AudioClip::kMaxClipBytes * 2) {
+            error = fmt::format("the sound would take more than {0} bytes", AudioClip::kMaxClipBytes);
             return false;
         }
         std::vector<uint8_t> work(bytes * static_cast<size_t>(cvt.len_mult));
@@ -49,12 +62,35 @@ bool ToClipFormat(const uint8_t* data, size_t bytes, SDL_AudioFormat format, int
             return false;
         }
         out.resize(static_cast<size_t>(cvt.len_cvt) / sizeof(int16_t));
-        std::memcpy(out.data(), work.data(), out.size() * sizeof(int16_t));
+        // Resampling a sample or two can leave nothing (and no buffer to copy into).
+        if (!out.empty()) std::memcpy(out.data(), work.data(), out.size() * sizeof(int16_t));
     }
     out.resize(out.size() - out.size() % AudioClip::kChannels);
     if (out.empty()) {
         error = "the sound holds no samples";
         return false;
+    }
+    return true;
+}
+
+uint32_t LittleEndian32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+// The audio library allocates each chunk of a WAV file at the size the chunk
+// declares before reading it, so every chunk up to the samples must fit the file.
+bool CheckWavChunks(std::span<const uint8_t> bytes, std::string& error) {
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        const uint32_t size = LittleEndian32(bytes.data() + at + 4);
+        const size_t available = bytes.size() - (at + 8);
+        const std::string tag(reinterpret_cast<const char*>(bytes.data() + at), 4);
+        if (size > available) {
+            error = fmt::format("a chunk declares {0} bytes where the file holds {1}", size, available);
+            return false;
+        }
+        if (tag == "data") return true;
+        at += 8 + size + (size & 1u);
     }
     return true;
 }
@@ -118,7 +154,13 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(std::span<const uint8_t> bytes,
     bool ok = false;
     if (bytes.empty()) {
         error = "the file is empty";
+    } else if (bytes.size() > kMaxClipBytes) {
+        error = fmt::format("the file holds more than {0} bytes", kMaxClipBytes);
     } else if (StartsWith(bytes, "RIFF") && StartsWith(bytes, "WAVE", 8)) {
+        if (!CheckWavChunks(bytes, error)) {
+            Log::Error("Audio clip \"{0}\" could not be loaded: {1}", name, error);
+            return nullptr;
+        }
         ok = DecodeWithSdl(bytes, samples, error);
         // SDL_mixer knows a few WAV encodings that SDL does not.
         std::string mixerError;

@@ -17,6 +17,12 @@ public:
     static constexpr const char* kAssetTypeName = "AudioClip";
     static constexpr int kSampleRate = 44100;
     static constexpr int kChannels = 2;
+    // What a clip file may ask for: about six minutes of samples in the mixing
+    // format, at rates sound is recorded at. A file that declares more is refused
+    // before anything is allocated for it.
+    static constexpr size_t kMaxClipBytes = 64u * 1024u * 1024u;
+    static constexpr int kMinSampleRate = 1000;
+    static constexpr int kMaxSampleRate = 768000;
 
     // WAV is decoded by SDL itself; other formats (OGG) need SDL_mixer and
     // so an open audio device. A missing or undecodable file logs an error

@@ -1,13 +1,15 @@
 #include "engine/render/Texture.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/render/PngDecoder.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -105,15 +107,24 @@ std::unique_ptr<Texture> Texture::FromPixelsTopDown(int width, int height,
 }
 
 std::unique_ptr<Texture> Texture::FromPng(const std::string& path) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    if (data == nullptr) {
-        Log::Error("Texture: cannot load '{0}': {1}", path, stbi_failure_reason() ? stbi_failure_reason() : "unknown error");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("Texture: cannot load '{0}': the file cannot be read", path);
         return nullptr;
     }
-    std::vector<std::uint8_t> rgba(data, data + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(data);
-    return FromPixelsTopDown(w, h, rgba);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return FromPngBytes(bytes, path);
+}
+
+std::unique_ptr<Texture> Texture::FromPngBytes(std::span<const std::uint8_t> bytes, const std::string& name) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    std::string error;
+    if (!PngDecoder::Decode(bytes, w, h, rgba, error)) {
+        Log::Error("Texture: cannot load '{0}': {1}", name, error);
+        return nullptr;
+    }
+    return FromPixels(w, h, std::move(rgba));
 }
 
 int Texture::WrapIndex(int i, int size) const {

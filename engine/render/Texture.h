@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/core/Asset.h"
@@ -36,9 +37,10 @@ public:
     // Same, with rows listed top row first (as image files and glyph rasterisers do).
     static std::unique_ptr<Texture> FromPixelsTopDown(int width, int height,
                                                       const std::vector<std::uint8_t>& rgba);
-    // PNG (or any format stb_image reads). Returns nullptr, with the error logged,
-    // on a missing or corrupt file.
+    // A PNG file, at most PngDecoder::kMaxSide pixels per side. Returns nullptr,
+    // with the error logged, on a missing or corrupt file or one of another format.
     static std::unique_ptr<Texture> FromPng(const std::string& path);
+    static std::unique_ptr<Texture> FromPngBytes(std::span<const std::uint8_t> bytes, const std::string& name);
 
     int Width() const { return _width; }
     int Height() const { return _height; }

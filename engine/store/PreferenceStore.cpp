@@ -34,29 +34,16 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& dataFolder) : _fil
 PreferenceStore::~PreferenceStore() { FlushIfDirty(); }
 
 void PreferenceStore::Load() {
-    const std::optional<std::string> text = _file.Load();
-    if (!text) return;
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        _file.SetAside(fmt::format("not valid JSON, error at byte {0}", e.byte));
-        return;
-    }
-    if (!document.is_object()) {
-        _file.SetAside("not a JSON object");
-        return;
-    }
-    std::map<std::string, int> values;
-    for (const auto& [key, value] : document.items()) {
-        int v = 0;
-        if (!ReadInt(value, v)) {
-            _file.SetAside(fmt::format("the value of \"{0}\" is not a 32-bit integer", key));
-            return;
+    _file.Load([this](const nlohmann::json& document) -> std::string {
+        std::map<std::string, int> values;
+        for (const auto& [key, value] : document.items()) {
+            int v = 0;
+            if (!ReadInt(value, v)) return fmt::format("the value of \"{0}\" is not a 32-bit integer", key);
+            values.emplace(key, v);
         }
-        values.emplace(key, v);
-    }
-    _values = std::move(values);
+        _values = std::move(values);
+        return {};
+    });
 }
 
 int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
@@ -92,7 +79,7 @@ bool PreferenceStore::FlushIfDirty() { return _dirty && Flush(); }
 bool PreferenceStore::Flush() {
     nlohmann::json document = nlohmann::json::object();
     for (const auto& [key, value] : _values) document[key] = value;
-    if (!_file.Write(document.dump(2) + "\n")) return false;
+    if (!_file.Write(document)) return false;
     _dirty = false;
     return true;
 }

@@ -1,14 +1,20 @@
 #pragma once
-// Integers by string key, kept in "preferences.json" in the data folder:
+// Integers by string key, kept in "preferences.json" in the data folder, with a
+// checksum (StoreFile):
 //
 //     {
-//       "Money": 120,
-//       "Stage": 3
+//       "checksum": "crc32:...",
+//       "values": {
+//         "Money": 120,
+//         "Stage": 3
+//       }
 //     }
 //
-// One JSON object; every value a 32-bit integer. Anything else (not JSON, another
-// shape, a value of another type or out of range) makes the whole file unusable: it
-// is kept aside as "preferences.json.corrupt-<timestamp>" and the store starts empty.
+// Every value a 32-bit integer. Anything else (not JSON, another shape, a value of
+// another type or out of range, a checksum that does not match) makes the whole file
+// unusable: it is kept aside as "preferences.json.corrupt-<timestamp>" and the
+// previous good record, "preferences.json.previous", loads in its place (when that
+// cannot be used either, the store starts empty).
 //
 // Sets change memory only. FlushIfDirty() writes once when something changed (the
 // engine calls it at the end of every frame and at quit); a write that fails keeps

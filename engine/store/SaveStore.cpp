@@ -114,30 +114,17 @@ SaveStore::SaveStore(const std::filesystem::path& dataFolder) : _file(dataFolder
 SaveStore::~SaveStore() { FlushIfDirty(); }
 
 void SaveStore::Load() {
-    const std::optional<std::string> text = _file.Load();
-    if (!text) return;
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        _file.SetAside(fmt::format("not valid JSON, error at byte {0}", e.byte));
-        return;
-    }
-    if (!document.is_object()) {
-        _file.SetAside("not a JSON object");
-        return;
-    }
-    std::map<std::string, Value> values;
-    for (const auto& [key, entry] : document.items()) {
-        std::string problem;
-        auto value = ReadEntry(key, entry, problem);
-        if (!value) {
-            _file.SetAside(problem);
-            return;
+    _file.Load([this](const nlohmann::json& document) -> std::string {
+        std::map<std::string, Value> values;
+        for (const auto& [key, entry] : document.items()) {
+            std::string problem;
+            auto value = ReadEntry(key, entry, problem);
+            if (!value) return problem;
+            values.emplace(key, std::move(*value));
         }
-        values.emplace(key, std::move(*value));
-    }
-    _values = std::move(values);
+        _values = std::move(values);
+        return {};
+    });
 }
 
 template <typename T>
@@ -216,7 +203,7 @@ bool SaveStore::Flush() {
             value);
         document[key] = std::move(entry);
     }
-    if (!_file.Write(document.dump(2) + "\n")) return false;
+    if (!_file.Write(document)) return false;
     _dirty = false;
     return true;
 }

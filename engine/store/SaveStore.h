@@ -1,8 +1,8 @@
 #pragma once
 // Typed values by key, kept in "save.json" in the data folder, apart from the
-// preference store. Each entry names its type:
+// preference store, with a checksum (StoreFile). Each entry names its type:
 //
-//     {
+//     "values": {
 //       "isReview": { "type": "bool", "value": true },
 //       "level":    { "type": "int", "value": 7 },
 //       "volume":   { "type": "float", "value": 0.5 },
@@ -12,8 +12,9 @@
 // Types are "bool", "int" (32-bit), "float" (any JSON number within float range)
 // and "string". An entry of another shape or a value not matching its type makes
 // the whole file unusable: it is kept aside as "save.json.corrupt-<timestamp>" and
-// the store starts empty. Reading a key as another type than it holds returns the
-// default and logs a warning.
+// the previous good record, "save.json.previous", loads in its place (or, when that
+// cannot be used either, the store starts empty). Reading a key as another type
+// than it holds returns the default and logs a warning.
 //
 // Sets change memory only; writes happen in FlushIfDirty() and Flush(), with the
 // same guarantees as the preference store. Main thread only.

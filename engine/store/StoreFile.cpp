@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <ctime>
 #include <system_error>
-#include <vector>
 
 namespace engine {
 
@@ -20,6 +20,7 @@ namespace {
 
 // A store is a handful of values; anything this large is not one of ours.
 constexpr size_t MaxFileBytes = 16u * 1024u * 1024u;
+constexpr std::string_view ChecksumPrefix = "crc32:";
 
 std::string OsErrorText(int error) { return std::system_category().message(error); }
 
@@ -37,10 +38,67 @@ bool PathIsTaken(const std::filesystem::path& p) {
     return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found;
 }
 
+std::string Checksum(const nlohmann::json& values) {
+    const std::string text = values.dump();
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(text.data()),
+                            static_cast<uInt>(text.size()));
+    return fmt::format("{0}{1:08x}", ChecksumPrefix, static_cast<unsigned long>(crc));
+}
+
+// The file's bytes; nothing with `problem` set when it cannot be read, nothing
+// with `problem` empty when it is missing.
+std::optional<std::string> ReadBytes(const std::filesystem::path& path, std::string& problem) {
+    // Looked at before opening: opening a FIFO for reading waits for a writer.
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        const int error = errno;
+        if (error != ENOENT && error != ENOTDIR) problem = "unreadable: " + OsErrorText(error);
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        problem = "not a regular file";
+        return std::nullopt;
+    }
+    // Non-blocking in case the path was swapped for a FIFO since the look.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        if (error != ENOENT) problem = "unreadable: " + OsErrorText(error);
+        return std::nullopt;
+    }
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        problem = "not a regular file";
+        return std::nullopt;
+    }
+    std::string content;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            problem = "unreadable: " + OsErrorText(errno);
+            close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        content.append(buffer, static_cast<size_t>(n));
+        if (content.size() > MaxFileBytes) {
+            close(fd);
+            problem = fmt::format("larger than {0} bytes", MaxFileBytes);
+            return std::nullopt;
+        }
+    }
+    close(fd);
+    return content;
+}
+
 }  // namespace
 
 StoreFile::StoreFile(const std::filesystem::path& folder, std::string_view fileName)
     : _folder(folder), _fileName(fileName), _path(folder / _fileName) {}
+
+std::filesystem::path StoreFile::PreviousPath() const { return _folder / (_fileName + ".previous"); }
 
 std::string StoreFile::TemporaryPrefix() const { return _fileName + ".tmp-"; }
 
@@ -56,61 +114,90 @@ void StoreFile::RemoveStaleTemporaries() const {
     }
 }
 
-std::optional<std::string> StoreFile::Load() {
+StoreFile::Outcome StoreFile::TryLoad(const std::filesystem::path& path, const ValuesReader& read,
+                                      std::string& problem) const {
+    const std::optional<std::string> text = ReadBytes(path, problem);
+    if (!text) return problem.empty() ? Outcome::Missing : Outcome::Unusable;
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::parse_error& e) {
+        problem = fmt::format("not valid JSON, error at byte {0}", e.byte);
+        return Outcome::Unusable;
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond the range of a double, for one.
+        std::string what = e.what();
+        // Without the library's "[json.exception.out_of_range.406] " prefix.
+        if (const size_t end = what.find("] "); what.starts_with("[") && end != std::string::npos) what.erase(0, end + 2);
+        problem = "not usable JSON: " + what;
+        return Outcome::Unusable;
+    }
+    if (!document.is_object()) {
+        problem = "not a JSON object";
+        return Outcome::Unusable;
+    }
+    const nlohmann::json* values = &document;
+    // A string "checksum" marks the current form: in the earlier one every member
+    // is a value of the store, never a string.
+    const auto checksum = document.find("checksum");
+    if (checksum != document.end() && checksum->is_string()) {
+        const auto inner = document.find("values");
+        if (document.size() != 2 || inner == document.end() || !inner->is_object()) {
+            problem = "a checksum without a values object";
+            return Outcome::Unusable;
+        }
+        if (checksum->get<std::string>() != Checksum(*inner)) {
+            problem = "its checksum does not match: the file is damaged or cut short";
+            return Outcome::Unusable;
+        }
+        values = &*inner;
+    }
+    problem = read(*values);
+    return problem.empty() ? Outcome::Loaded : Outcome::Unusable;
+}
+
+void StoreFile::Load(const ValuesReader& read) {
     std::error_code ec;
     std::filesystem::create_directories(_folder, ec);
     if (ec) Log::Error("Could not create the data folder {0}: {1}", _folder.string(), ec.message());
     RemoveStaleTemporaries();
 
-    const int fd = open(_path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        // A missing folder has already been reported above; a missing file is a first run.
-        if (error == ENOENT || error == ENOTDIR) return std::nullopt;
-        SetAside("unreadable: " + OsErrorText(error));
-        return std::nullopt;
+    std::string problem;
+    const Outcome current = TryLoad(_path, read, problem);
+    if (current == Outcome::Loaded) return;
+    std::optional<std::string> aside;
+    const std::string currentProblem = problem;
+    if (current == Outcome::Unusable) aside = SetAside(_path, currentProblem);
+    _currentIsBad = current == Outcome::Unusable && !aside;
+
+    const std::filesystem::path previous = PreviousPath();
+    problem.clear();
+    const Outcome fallback = TryLoad(previous, read, problem);
+    const std::string keptAs = aside ? "kept as " + *aside : "it could not be kept aside, so the next save replaces it";
+    if (fallback == Outcome::Loaded) {
+        if (current == Outcome::Unusable)
+            Log::Warning("{0} is unusable ({1}); {2}; loaded the previous good record from {3}", _path.string(),
+                         currentProblem, keptAs, previous.string());
+        else
+            Log::Warning("{0} is missing; loaded the previous record from {1}", _path.string(), previous.string());
+        return;
     }
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        SetAside("not a regular file");
-        return std::nullopt;
-    }
-    std::string content;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            close(fd);
-            SetAside("unreadable: " + OsErrorText(error));
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        content.append(buffer, static_cast<size_t>(n));
-        if (content.size() > MaxFileBytes) {
-            close(fd);
-            SetAside(fmt::format("larger than {0} bytes", MaxFileBytes));
-            return std::nullopt;
-        }
-    }
-    close(fd);
-    return content;
+    std::optional<std::string> previousAside;
+    if (fallback == Outcome::Unusable) previousAside = SetAside(previous, problem);
+    if (current == Outcome::Unusable)
+        Log::Warning("{0} is unusable ({1}); {2}; starting from defaults", _path.string(), currentProblem, keptAs);
+    if (fallback == Outcome::Unusable)
+        Log::Warning("{0} is unusable too ({1}); {2}", previous.string(), problem,
+                     previousAside ? "kept as " + *previousAside : "it could not be kept aside");
 }
 
-void StoreFile::SetAside(std::string_view reason) {
-    const std::string base = _path.string() + ".corrupt-" + UtcTimestamp();
+std::optional<std::string> StoreFile::SetAside(const std::filesystem::path& path, std::string_view reason) const {
+    const std::string base = path.string() + ".corrupt-" + UtcTimestamp();
     std::string aside = base;
     for (int k = 1; PathIsTaken(aside); ++k) aside = base + "-" + std::to_string(k);
-    if (std::rename(_path.c_str(), aside.c_str()) == 0) {
-        Log::Warning("{0} is unusable ({1}); starting from defaults, the file is kept as {2}", _path.string(),
-                     reason, aside);
-    } else {
-        Log::Error("{0} is unusable ({1}); starting from defaults, and it could not be kept aside ({2}), so the "
-                   "next save replaces it",
-                   _path.string(), reason, OsErrorText(errno));
-    }
+    if (std::rename(path.c_str(), aside.c_str()) == 0) return aside;
+    Log::Error("{0} is unusable ({1}) and could not be kept aside: {2}", path.string(), reason, OsErrorText(errno));
+    return std::nullopt;
 }
 
 bool StoreFile::Fail(std::string_view step, int osError) {
@@ -123,7 +210,31 @@ bool StoreFile::Fail(std::string_view step, int osError) {
     return false;
 }
 
-bool StoreFile::Write(std::string_view content) {
+// The current file is either one this store loaded or wrote, or missing (a file
+// that could not be used has been set aside), so it is the previous good record.
+// A hard link keeps it in place until the new file replaces it; where the file
+// system has none, it is moved, and a load in between finds the previous file.
+void StoreFile::KeepCurrentAsPrevious() const {
+    const std::string link = (_folder / (TemporaryPrefix() + "previous")).string();
+    const std::filesystem::path previous = PreviousPath();
+    unlink(link.c_str());
+    if (::link(_path.c_str(), link.c_str()) == 0) {
+        if (std::rename(link.c_str(), previous.c_str()) != 0) unlink(link.c_str());
+        return;
+    }
+    if (errno == ENOENT) return;
+    std::rename(_path.c_str(), previous.c_str());
+}
+
+std::string StoreFile::Serialise(const nlohmann::json& values) {
+    nlohmann::json document = nlohmann::json::object();
+    document["checksum"] = Checksum(values);
+    document["values"] = values;
+    return document.dump(2) + "\n";
+}
+
+bool StoreFile::Write(const nlohmann::json& values) {
+    const std::string content = Serialise(values);
     std::error_code ec;
     // The folder may have been removed while the app ran; a failure shows up below.
     std::filesystem::create_directories(_folder, ec);
@@ -147,9 +258,10 @@ bool StoreFile::Write(std::string_view content) {
     // could leave a renamed but empty file.
     if (fsync(fd) != 0) return abandon("cannot sync the temporary file", errno, true);
     if (close(fd) != 0) return abandon("cannot close the temporary file", errno, false);
+    if (!_currentIsBad) KeepCurrentAsPrevious();
     if (std::rename(name.c_str(), _path.c_str()) != 0) return abandon("cannot replace the file", errno, false);
 
-    // Makes the rename itself durable.
+    // Makes the renames themselves durable.
     const int folderFd = open(_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0) return Fail("cannot open the folder to sync it", errno);
     const int syncResult = fsync(folderFd);
@@ -159,6 +271,7 @@ bool StoreFile::Write(std::string_view content) {
     if (syncResult != 0 && syncError != EINVAL && syncError != ENOTSUP) return Fail("cannot sync the folder", syncError);
 
     ++_writeCount;
+    _currentIsBad = false;
     _lastError.clear();
     return true;
 }

@@ -1,7 +1,23 @@
 #pragma once
 // The disk side shared by the stores: one file in the data folder, replaced as a
-// whole so that a crash at any moment leaves either the old or the new content.
+// whole so that a crash at any moment leaves either the old or the new content,
+// with the content it replaced kept beside it as "<name>.previous".
+//
+// A file holds one JSON object of values, written with a checksum of them:
+//
+//     {
+//       "checksum": "crc32:1c291ca3",
+//       "values": { ... }
+//     }
+//
+// The checksum is taken over the values as the file's reader sees them (their
+// compact JSON text), so a cut-short or bit-flipped file never loads with other
+// values. Files of the earlier form, the values object alone without a checksum,
+// are read as they are and written in the new form at the next save.
+#include <nlohmann/json_fwd.hpp>
+
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,22 +29,26 @@ public:
     StoreFile(const std::filesystem::path& folder, std::string_view fileName);
 
     const std::filesystem::path& Path() const { return _path; }
+    std::filesystem::path PreviousPath() const;
 
-    // Creates the folder if needed and removes temporary files that a crash in the
-    // middle of a write left behind. Returns the file's bytes, or nothing when it
-    // is missing (silently) or unreadable (set aside, with a warning).
-    std::optional<std::string> Load();
+    // Takes the values object of a file; returns an empty string when it took them,
+    // else what is wrong with them (and keeps nothing of them).
+    using ValuesReader = std::function<std::string(const nlohmann::json& values)>;
 
-    // For content the caller cannot use: logs a warning naming the file and the
-    // reason, then renames it to "<name>.corrupt-<UTC timestamp>[-k]" so the next
-    // write does not destroy it.
-    void SetAside(std::string_view reason);
+    // Creates the folder if needed, removes temporary files that a crash in the
+    // middle of a write left behind, and hands the file's values to `read`. A file
+    // that is missing is a first run (silent). One that cannot be used (not a
+    // regular file, unreadable, not JSON, a checksum that does not match, values
+    // `read` refuses) is set aside with a warning naming it, and the previous file
+    // is read in its place; when neither can be used the store starts empty.
+    void Load(const ValuesReader& read);
 
-    // Writes a temporary file in the same folder, syncs it, renames it over the
-    // file and syncs the folder. On failure the old file stays as it was and an
-    // error naming the file and the OS error is logged (once while the same error
-    // repeats, since the caller retries every frame).
-    bool Write(std::string_view content);
+    // Writes the values with their checksum: a temporary file in the same folder,
+    // synced, then the current file becomes the previous one and the temporary
+    // file is renamed over it, and the folder synced. On failure the files stay as
+    // they were and an error naming the file and the OS error is logged (once
+    // while the same error repeats, since the caller retries every frame).
+    bool Write(const nlohmann::json& values);
 
     // Successful writes since construction; lets tests count disk writes.
     int WriteCount() const { return _writeCount; }
@@ -36,8 +56,15 @@ public:
     // Whether text can go into a JSON file: keys and strings must be valid UTF-8.
     static bool IsStorableText(std::string_view text);
 
+    // The file's text for these values: what Write() puts on disk.
+    static std::string Serialise(const nlohmann::json& values);
+
 private:
+    enum class Outcome { Missing, Loaded, Unusable };
+    Outcome TryLoad(const std::filesystem::path& path, const ValuesReader& read, std::string& problem) const;
+    std::optional<std::string> SetAside(const std::filesystem::path& path, std::string_view reason) const;
     bool Fail(std::string_view step, int osError);
+    void KeepCurrentAsPrevious() const;
     void RemoveStaleTemporaries() const;
     std::string TemporaryPrefix() const;
 
@@ -46,6 +73,8 @@ private:
     std::filesystem::path _path;
     std::string _lastError;
     int _writeCount = 0;
+    // The current file could not be used nor set aside: it must not become the previous one.
+    bool _currentIsBad = false;
 };
 
 }  // namespace engine

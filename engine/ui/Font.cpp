@@ -1,6 +1,19 @@
 #include "engine/ui/Font.h"
 
+// The glyph reader is built here, from the distribution's header, so that the
+// sanitizer and fuzz builds see inside it.
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#pragma GCC diagnostic ignored "-Wcast-qual"
 #include <stb_truetype.h>
+#pragma GCC diagnostic pop
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +22,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/ui/FontTableCheck.h"
 
 namespace engine {
 
@@ -17,6 +31,7 @@ struct Font::Face {
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0;
     int missingAdvance = 0;  // font units
+    int glyphCount = 0;
 };
 
 Font::Font() : _face(std::make_unique<Face>()) {}
@@ -26,11 +41,20 @@ std::shared_ptr<Font> Font::FromBytes(std::vector<std::uint8_t> bytes, const std
     std::shared_ptr<Font> font(new Font());
     Face& f = *font->_face;
     f.bytes = std::move(bytes);
-    const int offset = f.bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(f.bytes.data(), 0) : -1;
-    if (offset < 0 || !stbtt_InitFont(&f.info, f.bytes.data(), offset)) {
+    // The glyph reader trusts the file's offsets: they are checked against the bytes first.
+    const FontTableCheck::Result check = FontTableCheck::Check(f.bytes);
+    if (!check.usable) {
+        Log::Error("Font: \"{0}\" is not a TrueType or OpenType font that can be used: {1}", name, check.error);
+        return nullptr;
+    }
+    if (!stbtt_InitFont(&f.info, f.bytes.data(), 0)) {
         Log::Error("Font: \"{0}\" is not a TrueType or OpenType font", name);
         return nullptr;
     }
+    // A kerning table that does not hold together is left unread.
+    if (!check.kernUsable) f.info.kern = 0;
+    if (!check.gposUsable) f.info.gpos = 0;
+    f.glyphCount = check.numGlyphs;
     stbtt_GetFontVMetrics(&f.info, &f.ascent, &f.descent, &f.lineGap);
     if (f.ascent - f.descent <= 0) {
         Log::Error("Font: \"{0}\" has no usable line metrics", name);
@@ -76,7 +100,8 @@ std::shared_ptr<Font> Font::Default() {
 
 int Font::GlyphFor(char32_t codepoint) const {
     const int g = stbtt_FindGlyphIndex(&_face->info, static_cast<int>(codepoint));
-    return g > 0 ? g : kMissingGlyph;
+    // A character map may name glyphs the font does not have.
+    return g > 0 && g < _face->glyphCount ? g : kMissingGlyph;
 }
 
 FontMetrics Font::Metrics(int pixelSize) const {
@@ -86,14 +111,14 @@ FontMetrics Font::Metrics(int pixelSize) const {
 
 float Font::Advance(int glyph, int pixelSize) const {
     const float s = stbtt_ScaleForMappingEmToPixels(&_face->info, static_cast<float>(pixelSize));
-    if (glyph == kMissingGlyph) return _face->missingAdvance * s;
+    if (glyph < 0 || glyph >= _face->glyphCount) return _face->missingAdvance * s;
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(&_face->info, glyph, &advance, &bearing);
     return advance * s;
 }
 
 float Font::Kerning(int left, int right, int pixelSize) const {
-    if (left <= 0 || right <= 0) return 0.0f;
+    if (left <= 0 || right <= 0 || left >= _face->glyphCount || right >= _face->glyphCount) return 0.0f;
     const float s = stbtt_ScaleForMappingEmToPixels(&_face->info, static_cast<float>(pixelSize));
     return stbtt_GetGlyphKernAdvance(&_face->info, left, right) * s;
 }
@@ -159,6 +184,7 @@ AtlasGlyph Font::Rasterise(int glyph, int pixelSize, int outline) {
     const float s = stbtt_ScaleForMappingEmToPixels(&_face->info, static_cast<float>(pixelSize));
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // y grows downwards from the baseline here
     std::vector<std::uint8_t> coverage;
+    if (glyph < 0 || glyph >= _face->glyphCount) glyph = kMissingGlyph;
     if (glyph == kMissingGlyph) {
         // A hollow box about the height of a capital letter.
         const int width = std::max(3, static_cast<int>(std::lround(_face->missingAdvance * s * 0.8f)));
@@ -175,6 +201,9 @@ AtlasGlyph Font::Rasterise(int glyph, int pixelSize, int outline) {
                     coverage[static_cast<size_t>(y) * width + x] = 255;
     } else {
         stbtt_GetGlyphBitmapBox(&_face->info, glyph, s, s, &x0, &y0, &x1, &y1);
+        // A glyph box is the font's word: one far larger than the size asked for is not drawn.
+        const long long limit = 8LL * pixelSize + 64;
+        if (static_cast<long long>(x1) - x0 > limit || static_cast<long long>(y1) - y0 > limit) x1 = x0 = y1 = y0 = 0;
         if (x1 > x0 && y1 > y0) {
             coverage.assign(static_cast<size_t>(x1 - x0) * (y1 - y0), 0);
             stbtt_MakeGlyphBitmap(&_face->info, coverage.data(), x1 - x0, y1 - y0, x1 - x0, s, s, glyph);

@@ -28,24 +28,33 @@ std::shared_ptr<StageDatabase> StageDatabase::FromJson(const engine::JsonAsset& 
         const json& e = list[i];
         const std::string at = "/stages/" + std::to_string(i);
         auto bad = [&](const char* field, const char* what) {
-            engine::Log::Error("{0}: {1}; the stage is skipped",
-                               asset.Where(json::json_pointer(at + (field[0] ? "/" : "") + field)), what);
+            const bool named = e.is_object() && e.contains("name") && e["name"].is_string();
+            engine::Log::Error("{0}: {1}; the stage{2} is skipped",
+                               asset.Where(json::json_pointer(at + (field[0] ? "/" : "") + field)), what,
+                               named ? " \"" + e["name"].get<std::string>() + "\"" : std::string());
         };
         if (!e.is_object()) {
             bad("", "a stage is an object");
             continue;
         }
         Stage s;
+        // Every number must fit its field: a cast of one that does not is undefined.
         auto number = [&](const char* field, float& out) {
             if (!e.contains(field)) return true;
-            if (!e[field].is_number()) {
-                bad(field, "expected a number");
+            if (!e[field].is_number() || !engine::JsonAsset::ReadFloat(e[field], out)) {
+                bad(field, "expected a number within the range of a float");
                 return false;
             }
-            out = e[field].get<float>();
             return true;
         };
-        float id = 0, balls = 0;
+        auto integer = [&](const char* field, int& out) {
+            if (!e.contains(field)) return true;
+            if (!engine::JsonAsset::ReadInt(e[field], out)) {
+                bad(field, "expected a whole number within the range of a 32-bit integer");
+                return false;
+            }
+            return true;
+        };
         if (e.contains("name")) {
             if (!e["name"].is_string()) {
                 bad("name", "expected a string");
@@ -53,18 +62,16 @@ std::shared_ptr<StageDatabase> StageDatabase::FromJson(const engine::JsonAsset& 
             }
             s.name = e["name"].get<std::string>();
         }
-        if (!number("id", id) || !number("enemyScale", s.enemyScale) || !number("cannonballCount", balls) ||
+        if (!integer("id", s.id) || !number("enemyScale", s.enemyScale) || !integer("cannonballCount", s.cannonballCount) ||
             !number("rotationSpeed", s.rotationSpeed))
             continue;
-        s.id = static_cast<int>(id);
-        s.cannonballCount = static_cast<int>(balls);
         if (e.contains("enemyOffset")) {
             const json& o = e["enemyOffset"];
-            if (!o.is_array() || o.size() != 3 || !o[0].is_number() || !o[1].is_number() || !o[2].is_number()) {
-                bad("enemyOffset", "expected [x, y, z]");
+            if (!o.is_array() || o.size() != 3 || !engine::JsonAsset::ReadFloat(o[0], s.enemyOffset.x) ||
+                !engine::JsonAsset::ReadFloat(o[1], s.enemyOffset.y) || !engine::JsonAsset::ReadFloat(o[2], s.enemyOffset.z)) {
+                bad("enemyOffset", "expected [x, y, z] within the range of a float");
                 continue;
             }
-            s.enemyOffset = {o[0].get<float>(), o[1].get<float>(), o[2].get<float>()};
         }
         if (e.contains("enemy")) {
             if (!e["enemy"].is_string()) {

@@ -140,6 +140,29 @@ INSTANTIATE_TEST_SUITE_P(
                         return b;
                     },
                     "0 channels"},
+        CorruptCase{"more channels than the tools write",
+                    [] {
+                        Bytes b = Valid();
+                        b[22] = 0x01;
+                        b[23] = 0x2c;
+                        return b;
+                    },
+                    "11265 channels"},
+        CorruptCase{"a sample rate of 2^31 Hz",
+                    [] {
+                        Bytes b = Valid();
+                        b[27] = 0x80;
+                        b[24] = b[25] = b[26] = 0;
+                        return b;
+                    },
+                    "at 2147483648 Hz"},
+        CorruptCase{"a sample rate of 4294967295 Hz",
+                    [] {
+                        Bytes b = Valid();
+                        b[24] = b[25] = b[26] = b[27] = 0xFF;
+                        return b;
+                    },
+                    "at 4294967295 Hz"},
         CorruptCase{"no data chunk",
                     [] {
                         Bytes b = Valid();

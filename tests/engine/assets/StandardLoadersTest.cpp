@@ -56,4 +56,32 @@ TEST_F(StandardLoadersTest, AFaultyMaterialNamesItsLine) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Materials/Bad.material:3: /shading: \"shading\" must be"));
 }
 
+// Each file is refused with an error naming it; none crashes or loads half.
+TEST_F(StandardLoadersTest, HostileMaterialAndMeshFilesAreRefused) {
+    struct Hostile {
+        const char* file;
+        const char* text;
+        const char* logged;
+    } cases[] = {
+        {"Materials/Huge.material", R"({"color": [1e300, 0, 0, 1]})", "\"color\" must be"},
+        {"Materials/Overflow.material", R"({"color": [1e999, 0, 0]})", "Materials/Overflow.material"},
+        {"Materials/Short.material", R"({"color": [1, 0, 0], "texture": )", "Materials/Short.material"},
+        {"Materials/List.material", R"([1, 2, 3])", "a material is a JSON object"},
+        {"Materials/Loop.material", R"({"texture": "Materials/Loop"})", "Materials/Loop"},
+        {"Meshes/Unknown.mesh", R"({"builtin": "torus"})", "\"builtin\" must be"},
+        {"Meshes/Cut.mesh", R"({"builtin": "cu)", "Meshes/Cut.mesh"},
+        {"Meshes/Garbage.obj", "v 1e999 nan inf\nf 1 2 3 4 5\nvt\nf -7 0 99\n", "Meshes/Garbage"},
+    };
+    test::TempAssets assets;
+    for (const Hostile& h : cases) assets.Write(h.file, h.text);
+    for (const Hostile& h : cases) {
+        SCOPED_TRACE(h.file);
+        LogCapture log;
+        const std::string path = std::string(h.file).substr(0, std::string(h.file).rfind('.'));
+        if (path.starts_with("Materials/")) EXPECT_EQ(Resources::Load<Material>(path), nullptr);
+        else EXPECT_EQ(Resources::Load<Mesh>(path), nullptr);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, h.logged));
+    }
+}
+
 }  // namespace

@@ -50,6 +50,11 @@ const BadFile kBadFiles[] = {
      "{\n  \"name\": \"T\",\n  \"children\": [{\"name\": \"a\"}],\n  \"components\": [\n    {\"type\": \"Probe\", "
      "\"fields\": {\"target\": \"a/b\"}}\n  ]\n}\n",
      5, "reference \"a/b\" resolves to nothing"},
+    {"a number beyond a float", TemplateFileKind::Template, "{\n  \"name\": \"T\",\n  \"position\": [1e999, 0, 0]\n}\n", 3,
+     "\"position\" must be [x, y, z]"},
+    {"a field beyond a float", TemplateFileKind::Template,
+     "{\"name\": \"T\",\n \"components\": [{\"type\": \"Probe\", \"fields\": {\"speed\": -12345678e40}}]}\n", 2,
+     "field \"speed\" of Probe: expected a number"},
     {"unknown key", TemplateFileKind::Template, "{\n  \"name\": \"T\",\n  \"positon\": [0, 1, 0]\n}\n", 3,
      "unknown key \"positon\""},
     {"unknown layer", TemplateFileKind::Template, "{\n  \"name\": \"T\",\n  \"layer\": \"Nowhere\"\n}\n", 3,

@@ -204,3 +204,48 @@ TEST_F(TemplateFormatTest, ACopyOfATemplateWithoutAResourcePathIsNotWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+struct RotationCase {
+    const char* text;
+    Quat expected;  // after normalising
+};
+
+}  // namespace
+
+// Components far from unit length are normalised without overflowing, so what is
+// read is a unit rotation that writes and reads back as itself.
+TEST_F(TemplateFormatTest, RotationsOfAnyLengthReadAsUnitRotationsThatWriteBack) {
+    const RotationCase cases[] = {
+        {"[1e34, 0, 5, 0]", {1, 0, 5e-34f, 0}},
+        {"[-3e38, 3e38, 0, 0]", {-0.70710678f, 0.70710678f, 0, 0}},
+        {"[0, 0, 0, 2]", {0, 0, 0, 1}},
+        {"[1e-3, 0, 0, 0]", {1, 0, 0, 0}},
+    };
+    for (const RotationCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        TemplateReader reader("Templates/Turned.json");
+        auto tpl = reader.Read(std::string(R"({"name": "T", "rotation": )") + c.text + "}");
+        ASSERT_NE(tpl, nullptr);
+        const Quat q = tpl->Root().rotation;
+        EXPECT_NEAR(q.x, c.expected.x, 1e-6f);
+        EXPECT_NEAR(q.y, c.expected.y, 1e-6f);
+        EXPECT_NEAR(q.z, c.expected.z, 1e-6f);
+        EXPECT_NEAR(q.w, c.expected.w, 1e-6f);
+        std::string written;
+        ASSERT_TRUE(TemplateWriter::Write(*tpl, written));
+        TemplateReader again("Templates/Turned.json");
+        auto back = again.Read(written);
+        ASSERT_NE(back, nullptr) << written;
+        EXPECT_EQ(back->Root().rotation, q) << written;
+    }
+}
+
+// Numbers too small for a float read as zero; only numbers too large are refused.
+TEST_F(TemplateFormatTest, NumbersBelowFloatRangeReadAsZero) {
+    TemplateReader reader("Templates/Tiny.json");
+    auto tpl = reader.Read(R"({"name": "T", "position": [1e-999, -0.0001e-60, 123e-50]})");
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_EQ(tpl->Root().position, Vec3(0, 0, 0));
+}

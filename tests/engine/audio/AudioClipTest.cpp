@@ -87,3 +87,50 @@ TEST(AudioClipTest, BadFileGivesNoClipAndAnErrorNamingIt) {
         EXPECT_TRUE(log.Contains(LogLevel::Error, "\"" + path + "\""));
     }
 }
+
+namespace {
+
+void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+}  // namespace
+
+// Files that declare more than they hold, or a rate no sound has, are refused
+// before the audio library allocates for them.
+TEST(AudioClipTest, HostileWavFilesAreRefusedBeforeTheyAllocate) {
+    const std::vector<uint8_t> wav = MakeWav({WavSample::S16, 1, 44100}, 0.01);
+    ASSERT_EQ(std::string(wav.begin() + 36, wav.begin() + 40), "data");
+    struct Case {
+        const char* reason;
+        size_t at;
+        uint32_t value;
+        const char* logged;
+    } cases[] = {
+        {"data chunk declaring 4 GB", 40, 0xFFFFFF00u, "declares 4294967040 bytes"},
+        {"format chunk declaring 4 GB", 16, 0xFFFFFFF0u, "declares 4294967280 bytes"},
+        {"a rate of 1 Hz", 24, 1, "at 1 Hz"},
+        {"a rate of 2^31 Hz", 24, 0x80000000u, "rate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        std::vector<uint8_t> bytes = wav;
+        Put32(bytes, c.at, c.value);
+        if (c.at == 24) Put32(bytes, 28, c.value * 2);  // bytes per second to match
+        LogCapture log;
+        EXPECT_EQ(AudioClip::FromMemory(bytes, "Audios/hostile.wav"), nullptr);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "\"Audios/hostile.wav\""));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged));
+    }
+}
+
+// One sample at a rate the clip format resamples from converts to nothing: an
+// error, with no copy into an empty buffer on the way (seen under UBSan).
+TEST(AudioClipTest, ASoundThatResamplesToNothingIsRefused) {
+    const uint8_t wav[] = {'R', 'I', 'F', 'F', 0x7c, 0x29, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+                           1,   0,   1,   0,   0x49, 0x52, 1, 0, 0,  0x58, 0x88, 0,  1,   0,   16,  0,   'd', 'a',
+                           't', 'a', 2,   0,   0,    0,    0xf5, 0x41, 0, 0};
+    LogCapture log;
+    EXPECT_EQ(AudioClip::FromMemory(wav, "Audios/tiny.wav"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "holds no samples"));
+}

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <span>
 
 #include "engine/core/Log.h"
 #include "engine/render/WritePng.h"
@@ -91,6 +94,71 @@ TEST(Texture, BadInputGivesNullWithAnError) {
         EXPECT_FALSE(WritePng(TempPath("short.png"), 2, 2, std::vector<std::uint8_t>(15)));
         EXPECT_EQ(log.Entries().size(), 2u);
     }
+}
+
+
+// A PNG signature and header chunk declaring the given size, then nothing useful.
+std::string PngHeader(std::uint32_t w, std::uint32_t h) {
+    std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (std::uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>((v >> shift) & 0xFF);
+    b += std::string("\x08\x06\x00\x00\x00", 5) + std::string(4, '\0') + std::string(1500, 'x');
+    return b;
+}
+
+struct HostileImage {
+    const char* name;
+    std::string bytes;
+    const char* error;  // part of the logged message
+};
+
+TEST(Texture, HostileImageFilesAreRefusedWithAClearError) {
+    const HostileImage cases[] = {
+        {"a bitmap under a .png name", std::string("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\1\0\0\0\1\0\0\0\1\0\x18\0", 30) + std::string(28, '\0'),
+         "not a PNG file"},
+        {"a GIF under a .png name", std::string("GIF89a\1\0\1\0\0\0\0;", 14), "not a PNG file"},
+        {"34444 x 26816 pixels declared in 1.5 KB", PngHeader(34444, 26816), "declares 34444x26816 pixels"},
+        {"one side over the limit", PngHeader(8193, 1), "at most 8192 per side"},
+        {"no pixels", PngHeader(0, 16), "declares 0x16"},
+        {"header cut short", PngHeader(4, 4).substr(0, 20), "cut short"},
+        {"pixel data that is not compressed data", PngHeader(4, 4), "cannot load"},
+    };
+    for (const HostileImage& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const std::vector<std::uint8_t> bytes(c.bytes.begin(), c.bytes.end());
+        EXPECT_EQ(Texture::FromPngBytes(bytes, "Sprites/Hostile.png"), nullptr);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "Sprites/Hostile.png"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.error));
+    }
+}
+
+TEST(Texture, EveryCutOfAGoodPngIsRefusedWithoutHarm) {
+    const std::string path = TempPath("checker-cut.png");
+    ASSERT_TRUE(WritePng(path, *Checker()));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (size_t length = 0; length + 12 < good.size(); ++length) {
+        LogCapture log;
+        EXPECT_EQ(Texture::FromPngBytes(std::span(good).first(length), "cut.png"), nullptr) << length;
+    }
+}
+
+// An empty data chunk is legal PNG; the decoder must not take it down its
+// undefined path (seen under UBSan), and the image reads as without it.
+TEST(Texture, AnEmptyDataChunkBeforeThePixelsIsHarmless) {
+    const std::string path = TempPath("checker-empty-idat.png");
+    ASSERT_TRUE(WritePng(path, *Checker()));
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string_view idat("IDAT");
+    const auto at = std::search(bytes.begin(), bytes.end(), idat.begin(), idat.end()) - bytes.begin() - 4;
+    ASSERT_GT(at, 8);
+    const std::uint8_t empty[12] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+    bytes.insert(bytes.begin() + at, std::begin(empty), std::end(empty));
+    const auto loaded = Texture::FromPngBytes(bytes, "empty-idat.png");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Pixels(), Checker()->Pixels());
 }
 
 }  // namespace
