@@ -41,16 +41,15 @@ DesktopConsentService::DesktopConsentService(ServiceSettings& settings, const st
     : _settings(settings), _dataFolder(dataFolder) {
     if (_dataFolder.empty()) return;
     StoreFile file(_dataFolder, kConsentFile);
-    const std::optional<std::string> text = file.Load();
-    if (!text) return;
-    const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.value("obtained", false) || !j.contains("personalised") ||
-        !j["personalised"].is_boolean()) {
-        file.SetAside("not a consent record; the user will be asked again");
-        return;
-    }
-    _obtained = true;
-    _personalised = j["personalised"].get<bool>();
+    // A record that is not a consent answer is set aside and the user asked again.
+    file.Load([this](const nlohmann::json& j) -> std::string {
+        if (!j.is_object() || !j.value("obtained", false) || !j.contains("personalised") ||
+            !j["personalised"].is_boolean())
+            return "not a consent record; the user will be asked again";
+        _obtained = true;
+        _personalised = j["personalised"].get<bool>();
+        return {};
+    });
 }
 
 void DesktopConsentService::Remember(int choice) {
@@ -61,7 +60,7 @@ void DesktopConsentService::Remember(int choice) {
     }
     if (_dataFolder.empty()) return;
     StoreFile file(_dataFolder, kConsentFile);
-    file.Write(nlohmann::json{{"obtained", true}, {"personalised", choice == 0}}.dump());
+    file.Write(nlohmann::json{{"obtained", true}, {"personalised", choice == 0}});
 }
 
 DesktopConsentService::~DesktopConsentService() { _worker.Stop(); }
