@@ -159,6 +159,13 @@ bool SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
                 if (e.button.button == SDL_BUTTON_LEFT)
                     out.push_back(InputEvent::PointerUp(ToPixels(e.button.x, e.button.y)));
                 break;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                out.push_back(InputEvent::Wheel(ToPixels(x, y), Vec2{static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)} * flip));
+                break;
+            }
             case SDL_MOUSEMOTION:
                 out.push_back(InputEvent::PointerMove(ToPixels(e.motion.x, e.motion.y)));
                 break;
