@@ -10,6 +10,10 @@
 #include "game/enemy/EnemyBase.h"
 #include "game/enemy/EnemyData.h"
 #include "game/enemy/Voxel.h"
+#include "game/ui/SettingsUI.h"
+#include "game/ui/SoundButton.h"
+#include "game/ui/StageSelectButton.h"
+#include "game/ui/VibrateButton.h"
 
 void RegisterGameComponents() {
     // The project's physics layers: voxels of targets, and the source model
@@ -23,6 +27,10 @@ void RegisterGameComponents() {
     engine::RegisterComponent<EnemyData>();
     engine::RegisterComponent<Enemy>();
     engine::RegisterComponent<EnemyBase>();
+    engine::RegisterComponent<SettingsUI>();
+    engine::RegisterComponent<SoundButton>();
+    engine::RegisterComponent<VibrateButton>();
+    engine::RegisterComponent<StageSelectButton>();
     StageDatabase::RegisterLoader();
 }
 
