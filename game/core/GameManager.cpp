@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/SceneObject.h"
 #include "engine/services/Haptics.h"
+#include "game/cannon/Cannon.h"
 
 int GameManager::Event::Subscribe(EventHandler handler) {
     _handlers.emplace_back(_next, std::move(handler));
@@ -38,4 +40,28 @@ bool GameManager::SpendMoney(int use) {
 
 void GameManager::Vibrate() {
     if (_data.Vibrate) engine::Haptics::Current().ImpactLight();
+}
+
+void GameManager::GameStart() {
+    if (CurrentGameStatus != GameStatus::BeforeStart) return;
+    CurrentGameStatus = GameStatus::InGame;
+}
+
+void GameManager::Fire(const engine::Vec3& direction) {
+    if (!CannonballLoaded) return;
+    CannonballLoaded = false;
+    if (::Cannon* cannon = Cannon.Get()) cannon->Fire(direction);
+    CannonballCount -= 1;
+}
+
+engine::Vec3 GameManager::GetCannonballPosition() const {
+    const ::Cannon* cannon = Cannon.Get();
+    if (!cannon) return engine::Vec3::Zero();
+    return cannon->Owner().Position() + cannon->barrelOffset;
+}
+
+void GameManager::UseItem() {
+    if (_data.Item <= 0) return;
+    ::Cannon* cannon = Cannon.Get();
+    if (cannon && cannon->UseItem()) _data.Item -= 1;
 }

@@ -4,8 +4,12 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Ref.h"
+#include "engine/core/Vec3.h"
 #include "game/core/Defines.h"
 #include "game/data/UserData.h"
+
+class Cannon;
 
 class GameManager {
 public:
@@ -30,6 +34,8 @@ public:
     bool CannonballDestroyed = false;
     int Score = 0;
     bool CannonballLoaded = false;
+    // The scene's cannon, found when the game scene loads.
+    engine::Ref<::Cannon> Cannon;
 
     Event OnScoreUpdated, OnMoneyUpdated, OnStageChanged, OnWin;
 
@@ -52,6 +58,16 @@ public:
     bool ToggleVibrate() { return _data.Vibrate = !_data.Vibrate; }
     // One light haptic pulse when vibration is on.
     void Vibrate();
+
+    // The shot cycle. A drag beginning starts the game (BeforeStart only);
+    // its release fires the loaded ball, if one is loaded, whatever the status.
+    void GameStart();
+    void Fire(const engine::Vec3& direction);
+    // Where a loaded ball sits: the cannon's position plus its barrel offset,
+    // unrotated; the origin when there is no cannon.
+    engine::Vec3 GetCannonballPosition() const;
+    // Spends one item when it turns the current ball into a rainbow ball.
+    void UseItem();
 
     // Replaces the player record (the flow loads it when the game scene is set up).
     void SetUserData(const UserData& data) { _data = data; }
