@@ -3,6 +3,9 @@
 #include "engine/core/ComponentTypeBuilder.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
+#include "game/camera/CameraController.h"
+#include "game/cannon/Cannon.h"
+#include "game/cannon/Cannonball.h"
 #include "game/core/Managers.h"
 #include "game/data/StageDatabase.h"
 #include "game/enemy/CubePiece.h"
@@ -21,6 +24,9 @@ void RegisterGameComponents() {
     engine::Layers::Define(9, "OriginalModel");
     engine::Layers::Define(10, "Debris");
     engine::RegisterComponent<Managers>();
+    engine::RegisterComponent<Cannon>();
+    engine::RegisterComponent<Cannonball>();
+    engine::RegisterComponent<CameraController>();
     engine::RegisterComponent<Voxel>();
     engine::RegisterComponent<CubePiece>();
     engine::RegisterComponent<EnemyData>();
