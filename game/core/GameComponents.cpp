@@ -13,6 +13,9 @@
 #include "game/enemy/EnemyBase.h"
 #include "game/enemy/EnemyData.h"
 #include "game/enemy/Voxel.h"
+#include "game/sceneloader/LoadingSceneController.h"
+#include "game/sceneloader/SceneLoader.h"
+#include "game/ui/UIToggle.h"
 #include "game/ui/SettingsUI.h"
 #include "game/ui/SoundButton.h"
 #include "game/ui/StageSelectButton.h"
@@ -33,6 +36,9 @@ void RegisterGameComponents() {
     engine::RegisterComponent<EnemyData>();
     engine::RegisterComponent<Enemy>();
     engine::RegisterComponent<EnemyBase>();
+    engine::RegisterComponent<UIToggle>();
+    engine::RegisterComponent<LoadingSceneController>();
+    engine::RegisterComponent<SceneLoader>();
     engine::RegisterComponent<SettingsUI>();
     engine::RegisterComponent<SoundButton>();
     engine::RegisterComponent<VibrateButton>();
