@@ -18,7 +18,9 @@
 #include "game/ui/UIToggle.h"
 #include "game/ui/SettingsUI.h"
 #include "game/ui/SoundButton.h"
+#include "game/ui/StagePanel.h"
 #include "game/ui/StageSelectButton.h"
+#include "game/ui/StageSelectUI.h"
 #include "game/ui/VibrateButton.h"
 
 void RegisterGameComponents() {
@@ -43,6 +45,8 @@ void RegisterGameComponents() {
     engine::RegisterComponent<SoundButton>();
     engine::RegisterComponent<VibrateButton>();
     engine::RegisterComponent<StageSelectButton>();
+    engine::RegisterComponent<StageSelectUI>();
+    engine::RegisterComponent<StagePanel>();
     StageDatabase::RegisterLoader();
 }
 
