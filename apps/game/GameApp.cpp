@@ -1,6 +1,7 @@
 #include "apps/game/GameApp.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "engine/assets/Resources.h"
@@ -14,6 +15,7 @@
 #include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/QuitSignal.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/NullRenderDevice.h"
@@ -30,6 +32,15 @@
 #include "game/core/GameComponents.h"
 
 using namespace engine;
+
+namespace {
+
+unsigned long long ClockSeed() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<unsigned long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
+}  // namespace
 
 GameApp::GameApp(CommandLine options) : _options(std::move(options)) {}
 
@@ -92,11 +103,16 @@ bool GameApp::Start() {
     }
 
     Input::SetPlatform(_platform.get());
+    QuitSignal::Install();
 
     const std::filesystem::path data =
         _options.dataDir.empty() ? DataFolder::Default() : std::filesystem::path(_options.dataDir);
     _engine = std::make_unique<engine::Engine>();
-    if (_options.seed) _engine->GetRandom().Seed(*_options.seed);
+    // Every launch is a new game unless a seed is given; the log says which
+    // seed to pass to replay it.
+    const unsigned long long seed = _options.seed ? *_options.seed : ClockSeed();
+    _engine->GetRandom().Seed(seed);
+    Log::Info("Random seed {0}{1}", seed, _options.seed ? " (from --seed)" : " (from the clock; --seed replays it)");
     _ui = std::make_unique<UiEvents>(_platform->ScreenSize());
     _engine->AddModule(*_ui);
     _physics = std::make_unique<PhysicsWorld>(*_engine);
@@ -112,23 +128,41 @@ bool GameApp::Start() {
     return true;
 }
 
-void GameApp::WriteScreenshot() {
+bool GameApp::WriteScreenshot() {
+    // The frame is drawn again now, as it stands at quit, whichever way the
+    // run ended (the back buffer of a presented frame holds nothing certain).
+    _render->DrawFrame();
     auto pixels = _device->ReadPixels();
     if (!pixels) {
-        Log::Warning("No screenshot: this run draws no pixels (headless)");
-        return;
+        Log::Error("No screenshot: this run draws no pixels");
+        return false;
     }
-    if (WritePng(_options.screenshot, pixels->Width(), pixels->Height(), pixels->Pixels()))
-        Log::Info("Screenshot written to {0}", _options.screenshot);
+    if (!WritePng(_options.screenshot, pixels->Width(), pixels->Height(), pixels->Pixels())) {
+        Log::Error("The screenshot could not be written to {0}", _options.screenshot);
+        return false;
+    }
+    Log::Info("Screenshot written to {0}", _options.screenshot);
+    return true;
 }
 
 int GameApp::Run() {
     std::vector<InputEvent> events;
+    // Headless runs go as fast as they can; windowed ones, scripted or not,
+    // are paced by the window and measured here.
     const bool fixedStep = _options.headless || _options.frames > 0;
+    const bool paced = !_options.headless;
     double last = _platform->NowSeconds();
+    double rateWindowStart = last;
+    long rateWindowFrames = 0;
+    const double runStart = last;
+    long framesRun = 0;
     for (long frame = 1;; ++frame) {
         events.clear();
-        const bool running = _platform->PollEvents(events);
+        bool running = _platform->PollEvents(events);
+        if (QuitSignal::Received()) {
+            if (running) Log::Info("Quit signal received; quitting");
+            running = false;
+        }
         for (const ScriptedClick& c : _options.clicks)
             if (c.frame == frame) {
                 events.push_back(InputEvent::PointerDown({c.x, c.y}));
@@ -145,14 +179,30 @@ int GameApp::Run() {
         const double now = _platform->NowSeconds();
         float dt = fixedStep ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
         last = now;
-        _platform->SetTargetFrameRate(_engine->Settings().targetFrameRate);
+        _platform->SetTargetFrameRate(paced ? _engine->Settings().targetFrameRate : 0);
         _engine->RunFrame(dt);
-
-        const bool lastFrame = _options.frames > 0 && frame >= _options.frames;
-        if (lastFrame && !_options.screenshot.empty()) WriteScreenshot();
         _platform->SwapBuffers();
-        if (lastFrame) break;
+        ++framesRun;
+
+        if (paced) {
+            ++rateWindowFrames;
+            const double t = _platform->NowSeconds();
+            if (t - rateWindowStart >= kRateLogSeconds) {
+                Log::Info("Frame rate: {0:.1f} frames a second over the last {1:.0f} s",
+                          rateWindowFrames / (t - rateWindowStart), t - rateWindowStart);
+                rateWindowStart = t;
+                rateWindowFrames = 0;
+            }
+        }
+        if (_options.frames > 0 && frame >= _options.frames) break;
     }
+    if (paced && framesRun > 0) {
+        const double seconds = _platform->NowSeconds() - runStart;
+        if (seconds > 0)
+            Log::Info("Ran {0} frames in {1:.1f} s: {2:.1f} frames a second", framesRun, seconds,
+                      framesRun / seconds);
+    }
+    const bool shot = _options.screenshot.empty() || WriteScreenshot();
     _engine->Quit();
-    return 0;
+    return shot ? 0 : 1;
 }

@@ -39,7 +39,9 @@ public:
     void SetWorldClickHandler(std::function<void(engine::Vec2)> handler) { _worldClick = std::move(handler); }
 
 private:
-    void WriteScreenshot();
+    // False, logged, when the screenshot asked for could not be written.
+    bool WriteScreenshot();
+    static constexpr double kRateLogSeconds = 10.0;
 
     CommandLine _options;
     std::unique_ptr<engine::Engine> _engine;

@@ -13,11 +13,11 @@ int main(int argc, char** argv) {
     CommandLine options;
     std::string error;
     if (!options.Parse(argc, argv, error)) {
-        std::fprintf(stderr, "voxel-cannon: %s\n%s", error.c_str(), CommandLine::Usage());
+        std::fprintf(stderr, "voxel-cannon: %s\n%s", error.c_str(), CommandLine::Usage().c_str());
         return 2;
     }
     if (options.help) {
-        std::fputs(CommandLine::Usage(), stdout);
+        std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
     }
     engine::Log::SetStderrLevel(engine::LogLevel::Info);
