@@ -1,8 +1,20 @@
 #include "engine/core/ObjectTable.h"
 
+#include <atomic>
+
 namespace engine {
 
-ObjectTable::ObjectTable() { _slots.resize(1); }
+namespace {
+// Each table numbers its slots' first generation apart from the tables
+// before it, so a reference kept from an earlier engine (a static single
+// instance across tests) reads as none instead of naming a new object.
+std::atomic<uint32_t> g_nextFirstGeneration{1};
+}  // namespace
+
+ObjectTable::ObjectTable() : _firstGeneration(g_nextFirstGeneration.fetch_add(1u << 16)) {
+    if (_firstGeneration == 0) _firstGeneration = 1;
+    _slots.resize(1);
+}
 ObjectTable::~ObjectTable() {
     if (_current == this) _current = nullptr;
 }
@@ -14,7 +26,7 @@ ObjectId ObjectTable::Add(Object* object) {
         _free.pop_back();
     } else {
         index = static_cast<uint32_t>(_slots.size());
-        _slots.push_back({});
+        _slots.push_back({nullptr, _firstGeneration});
     }
     _slots[index].object = object;
     ++_live;

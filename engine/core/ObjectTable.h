@@ -37,6 +37,7 @@ private:
 
     std::vector<Slot> _slots;
     std::vector<uint32_t> _free;
+    uint32_t _firstGeneration = 1;
     size_t _live = 0;
 };
 
