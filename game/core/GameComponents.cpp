@@ -18,6 +18,10 @@
 #include "game/sceneloader/LoadingSceneController.h"
 #include "game/sceneloader/SceneLoader.h"
 #include "game/ui/UIToggle.h"
+#include "game/services/GDPRScript.h"
+#include "game/services/InternetConnectionChecker.h"
+#include "game/services/StoreReview.h"
+#include "game/ui/ItemButton.h"
 #include "game/ui/SettingsUI.h"
 #include "game/ui/SoundButton.h"
 #include "game/ui/StagePanel.h"
@@ -45,7 +49,11 @@ void RegisterGameComponents() {
     engine::RegisterComponent<UIToggle>();
     engine::RegisterComponent<LoadingSceneController>();
     engine::RegisterComponent<SceneLoader>();
+    engine::RegisterComponent<ItemButton>();
     engine::RegisterComponent<SettingsUI>();
+    engine::RegisterComponent<GDPRScript>();
+    engine::RegisterComponent<StoreReview>();
+    engine::RegisterComponent<InternetConnectionChecker>();
     engine::RegisterComponent<SoundButton>();
     engine::RegisterComponent<VibrateButton>();
     engine::RegisterComponent<StageSelectButton>();
