@@ -65,6 +65,7 @@ void GDPRScript::OnConsentFormLoaded(std::shared_ptr<engine::ConsentForm> form,
 
 void GDPRScript::ShowPrivacyOptionsForm() {
     engine::Log::Info("Showing privacy options form.");
+    engine::MainThreadDispatcher::Instance();
     const engine::Ref<GDPRScript> self = this;
     engine::Services::Consent().ShowPrivacyOptionsForm([self](std::optional<engine::FormError> error) {
         // The error line must not depend on the component still being there.
