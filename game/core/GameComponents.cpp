@@ -15,6 +15,7 @@
 #include "game/enemy/Voxel.h"
 #include "game/sceneloader/LoadingSceneController.h"
 #include "game/sceneloader/SceneLoader.h"
+#include "game/ui/Joystick.h"
 #include "game/ui/UIToggle.h"
 
 void RegisterGameComponents() {
@@ -27,6 +28,7 @@ void RegisterGameComponents() {
     engine::RegisterComponent<Cannon>();
     engine::RegisterComponent<Cannonball>();
     engine::RegisterComponent<CameraController>();
+    engine::RegisterComponent<Joystick>();
     engine::RegisterComponent<Voxel>();
     engine::RegisterComponent<CubePiece>();
     engine::RegisterComponent<EnemyData>();
