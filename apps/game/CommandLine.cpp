@@ -113,6 +113,23 @@ const Flag kFlags[] = {
          return true;
      }},
     {"--frames", "N", "stop after N frames (at least 1)", ApplyFrames},
+    {"--autoplay", nullptr, "a bot plays: headless as fast as it can, in a window as an attract mode",
+     [](CommandLine& o, const std::string&, std::string&) {
+         o.autoplay = true;
+         return true;
+     }},
+    {"--stages", "N", "with --autoplay: quit after N finished stage attempts (at least 1)",
+     [](CommandLine& o, const std::string& v, std::string& error) {
+         long n = 0;
+         if (!flags::ParseLong(v, 1, 1000000L, n)) return Fail(error, "--stages wants a whole number of at least 1");
+         o.stages = static_cast<int>(n);
+         return true;
+     }},
+    {"--demo", nullptr, "the engine demo (a spinning target to click) instead of the game",
+     [](CommandLine& o, const std::string&, std::string&) {
+         o.demo = true;
+         return true;
+     }},
     {"--screenshot", "PATH", "write the last frame as PNG at quit (needs a window)",
      [](CommandLine& o, const std::string& v, std::string& error) {
          if (v.empty()) return Fail(error, "--screenshot wants a file path");

@@ -14,6 +14,12 @@ struct CommandLine {
     int width = 540, height = 960;
     std::optional<unsigned long long> seed;  // none: seeded from the clock
     bool headless = false;
+    bool autoplay = false;
+    int stages = 0;  // with --autoplay: quit after this many stage attempts; 0: never
+    bool demo = false;
+    // Overrides the loading screen's minimum display time when 0 or more
+    // (tests and benchmarks; no flag).
+    float loadingSeconds = -1;
     long frames = 0;  // 0: until quit; a given --frames is at least 1
     std::string screenshot;
     std::string dataDir;

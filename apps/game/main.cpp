@@ -2,12 +2,8 @@
 #include <cstdio>
 
 #include "apps/game/CommandLine.h"
-#include "apps/game/DemoDirector.h"
-#include "apps/game/DemoScene.h"
 #include "apps/game/GameApp.h"
-#include "engine/core/ComponentTypeBuilder.h"
 #include "engine/core/Log.h"
-#include "engine/core/Ref.h"
 
 int main(int argc, char** argv) {
     CommandLine options;
@@ -23,11 +19,5 @@ int main(int argc, char** argv) {
     engine::Log::SetStderrLevel(engine::LogLevel::Info);
     GameApp app(options);
     if (!app.Start()) return 1;
-    engine::RegisterComponent<DemoDirector>();
-    engine::Ref<DemoDirector> director(DemoScene::Build());
-    app.SetWorldClickHandler([director](engine::Vec2 p) {
-        if (DemoDirector* d = director.Get()) d->ClickAt(p);
-    });
-    engine::Log::Info("Demo: a spinning voxel target; click a voxel to break its colour");
     return app.Run();
 }

@@ -180,6 +180,10 @@ bool SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
                     const Vec2Int before = _drawableSize;
                     RefreshDrawableSize();
                     if (!(before == _drawableSize)) out.push_back(InputEvent::Resize(_drawableSize));
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    out.push_back(InputEvent::FocusLost());
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    out.push_back(InputEvent::FocusGained());
                 }
                 break;
             default:

@@ -17,6 +17,7 @@
 #include "game/enemy/Voxel.h"
 #include "game/sceneloader/LoadingSceneController.h"
 #include "game/sceneloader/SceneLoader.h"
+#include "game/ui/Joystick.h"
 #include "game/ui/UIToggle.h"
 #include "game/services/GDPRScript.h"
 #include "game/services/InternetConnectionChecker.h"
@@ -41,6 +42,7 @@ void RegisterGameComponents() {
     engine::RegisterComponent<Cannonball>();
     engine::RegisterComponent<CameraController>();
     engine::RegisterComponent<AdManager>();
+    engine::RegisterComponent<Joystick>();
     engine::RegisterComponent<Voxel>();
     engine::RegisterComponent<CubePiece>();
     engine::RegisterComponent<EnemyData>();

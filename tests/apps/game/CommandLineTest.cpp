@@ -40,7 +40,7 @@ TEST(CommandLineTest, RejectsMalformedValues) {
         {"--click", "1:nan,inf"},  {"--click", "1:5,6,7,8"},   {"--click", "0:5,6"},
         {"--click", "1:5"},        {"--seed", "18446744073709551616"}, {"--seed", "-1"},
         {"--seed", "12abc"},       {"--frames", "0"},           {"--frames", "10x"},
-        {"--frames"},              {"--autoplay"},              {"--headless", "--screenshot", "a.png"},
+        {"--frames"},              {"--stages", "0"},  {"--stages", "2x"},              {"--headless", "--screenshot", "a.png"},
     };
     for (const auto& args : bad) {
         CommandLine o;
@@ -53,7 +53,7 @@ TEST(CommandLineTest, RejectsMalformedValues) {
 TEST(CommandLineTest, HelpListsExactlyTheFlagsParseReadsAndTheAssetsVariable) {
     const std::string usage = CommandLine::Usage();
     for (const char* flag : {"--windowed", "--size", "--seed", "--headless", "--frames", "--screenshot", "--click",
-                             "--data-dir", "--help"}) {
+                             "--data-dir", "--autoplay", "--stages", "--demo", "--help"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
     EXPECT_NE(usage.find("VC_ASSETS_DIR"), std::string::npos);
