@@ -70,6 +70,7 @@ void AutoplayBot::Subscribe() {
     game.OnWin.Subscribe([this] { _wonFlag = true; });
     game.OnStageChanged.Subscribe([this] {
         _shots = 0;
+        _lastCount = -1;
         _stageLoadedSinceLastLine = true;
         if (_defeatPending) {
             // The defeat ended in a restart (or another stage): the attempt is over.
@@ -99,6 +100,9 @@ void AutoplayBot::Frame(std::vector<InputEvent>& events) {
     if (!root || !root->_gameStarted) return;
     if (!_subscribed) Subscribe();
     GameManager& game = Managers::Game();
+    // Shots are the balls the budget lost: a release that fired nothing is none.
+    if (_lastCount >= 0 && game.CannonballCount < _lastCount) _shots += _lastCount - game.CannonballCount;
+    _lastCount = game.CannonballCount;
 
     if (_options.stages > 0 && static_cast<int>(_lines.size()) >= _options.stages && _stageLoadedSinceLastLine &&
         !_defeatPending) {
@@ -142,11 +146,9 @@ void AutoplayBot::PlayShot(std::vector<InputEvent>& events) {
     }
     if (_drag == Drag::Moved) {
         Vec2 p = _dragPoint;
-        const bool loaded = game.CannonballLoaded;
         if (PlanShot(p)) _dragPoint = p;
         events.push_back(InputEvent::PointerMove(_dragPoint));
         events.push_back(InputEvent::PointerUp(_dragPoint));
-        if (loaded) ++_shots;
         _drag = Drag::None;
         _readySince = -1;
         return;

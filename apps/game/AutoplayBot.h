@@ -72,6 +72,7 @@ private:
     engine::Vec2 _dragPoint;
     double _readySince = -1;
     int _shots = 0;
+    int _lastCount = -1;
     int _lastStatus = -1;
     bool _wonFlag = false;
     // A defeat waits for the player's choice: a rescue keeps the attempt

@@ -208,7 +208,7 @@ bool GameApp::Frame() {
     }
     if (!running) return false;
     // A run in the background keeps its window alive but steps no game time.
-    if (_paused && !_options.headless) {
+    if (_paused) {
         _platform->SetTargetFrameRate(10);
         _platform->SwapBuffers();
         _last = _platform->NowSeconds();

@@ -5,16 +5,16 @@
 namespace engine {
 
 namespace {
-// Each table numbers its slots' first generation apart from the tables
-// before it, so a reference kept from an earlier engine (a static single
-// instance across tests) reads as none instead of naming a new object.
-std::atomic<uint32_t> g_nextFirstGeneration{1};
+// Each table starts its generations in a range of its own, so a Ref kept in
+// a static across engines (tests run several in turn) reads as none in the
+// next one instead of finding whatever took its slot.
+uint32_t NextTableEpoch() {
+    static std::atomic<uint32_t> epoch{0};
+    return (epoch.fetch_add(1, std::memory_order_relaxed) % 4095u + 1u) << 20;
+}
 }  // namespace
 
-ObjectTable::ObjectTable() : _firstGeneration(g_nextFirstGeneration.fetch_add(1u << 16)) {
-    if (_firstGeneration == 0) _firstGeneration = 1;
-    _slots.resize(1);
-}
+ObjectTable::ObjectTable() : _firstGeneration(NextTableEpoch() | 1u) { _slots.resize(1); }
 ObjectTable::~ObjectTable() {
     if (_current == this) _current = nullptr;
 }

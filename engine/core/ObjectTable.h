@@ -35,9 +35,9 @@ private:
     // Read on every Ref lookup, so kept inline.
     static inline ObjectTable* _current = nullptr;
 
+    uint32_t _firstGeneration;
     std::vector<Slot> _slots;
     std::vector<uint32_t> _free;
-    uint32_t _firstGeneration = 1;
     size_t _live = 0;
 };
 
