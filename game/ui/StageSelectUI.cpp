@@ -1,5 +1,7 @@
 #include "game/ui/StageSelectUI.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "game/core/Managers.h"
@@ -21,6 +23,8 @@ void StageSelectUI::Init() {
     }
     for (size_t i = 0; i < stages->stages.size(); ++i) {
         engine::SceneObject& entry = stagePanel->Instantiate(&list->Owner());
+        // A name per entry, so a tester or the autoplay bot can find stage k.
+        entry.SetName("Stage" + std::to_string(i + 1));
         if (StagePanel* panel = entry.GetComponent<StagePanel>())
             panel->Init(static_cast<int>(i) + 1, stages->stages[i].name, &Owner());
     }

@@ -181,6 +181,10 @@ TEST_F(ScreensImageTest, TheSettingsPanelSlidesOpenAndTheSoundToggleShowsItsOffI
     EXPECT_TRUE(IsDark(Pixel(*shot, 64, 1400))) << "the panel's left edge is on screen";
     const int slash = Count(*shot, 96, 1544, 236, 1684, [](engine::Color c) { return c.r > 0.85f && c.g < 0.5f && c.b < 0.5f; });
     EXPECT_GT(slash, 40) << "the crossed-out speaker";
+    // Quitting saved the setting with the record.
+    std::ifstream saved(root / "data" / engine::PreferenceStore::FileName);
+    const std::string record((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(record.find("\"Sound\": 0"), std::string::npos) << record;
 }
 
 TEST_F(ScreensImageTest, TheStageListShowsReachedAndLockedStagesAndScrollsToTheLast) {

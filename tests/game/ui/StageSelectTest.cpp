@@ -74,6 +74,7 @@ TEST_F(StageSelectTest, ReachedStagesShowTheirNamesAndTheRestAreLocked) {
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(Name(i), expected[i]) << "entry " << i + 1;
         EXPECT_EQ(LockShown(i), i > 2) << "entry " << i + 1;
+        EXPECT_EQ(content->Owner().Child(i).Name(), "Stage" + std::to_string(i + 1));
         EXPECT_EQ(content->Owner().Child(i).Find("Number/Label")->GetComponent<engine::Text>()->text, std::to_string(i + 1));
     }
 }
