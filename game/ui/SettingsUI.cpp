@@ -30,6 +30,8 @@ void SettingsUI::SetSprite(engine::Image* image, const char* path) {
 
 void SettingsUI::OnFirstFrame() {
     _rect = Owner().GetComponent<engine::RectTransform>();
+    if (!(moveSpeed > 0))
+        engine::Log::Warning("SettingsUI: moveSpeed {0} is not positive; the panel jumps instead of sliding", moveSpeed);
     GameManager& game = Managers::Game();
     SetSprite(volume.Get(), game.IsSound() ? kVolumeEnable : kVolumeDisable);
     SetSprite(vibrate.Get(), game.IsVibrate() ? kVibrateEnable : kVibrateDisable);

@@ -4,6 +4,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/StandardLoaders.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UiComponents.h"
 #include "game/core/Managers.h"
@@ -88,6 +89,15 @@ TEST_F(SettingsUITest, ATargetAtTheSameXIsTakenAtOnceWithItsY) {
     Start();
     settings->OnClicked();
     EXPECT_EQ(rect->anchoredPosition, (Vec2{500, 300}));
+}
+
+TEST_F(SettingsUITest, ASpeedThatIsNotPositiveJumpsInsteadOfHanging) {
+    engine::LogCapture log;
+    settings->moveSpeed = 0;
+    Start();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "moveSpeed 0 is not positive"));
+    settings->OnClicked();
+    EXPECT_EQ(rect->anchoredPosition, (Vec2{0, 80}));
 }
 
 TEST_F(SettingsUITest, TogglesFlipTheRecordAndSwapTheirIcons) {
