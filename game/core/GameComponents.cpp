@@ -6,6 +6,8 @@
 #include "game/camera/CameraController.h"
 #include "game/cannon/Cannon.h"
 #include "game/cannon/Cannonball.h"
+#include "engine/services/RegisterServiceComponents.h"
+#include "game/core/AdManager.h"
 #include "game/core/Managers.h"
 #include "game/data/StageDatabase.h"
 #include "game/enemy/CubePiece.h"
@@ -24,11 +26,13 @@ void RegisterGameComponents() {
     engine::Layers::Define(8, "Enemy");
     engine::Layers::Define(9, "OriginalModel");
     engine::Layers::Define(10, "Debris");
+    engine::RegisterServiceComponents();
     engine::RegisterComponent<Managers>();
     engine::RegisterComponent<Cannon>();
     engine::RegisterComponent<Cannonball>();
     engine::RegisterComponent<CameraController>();
     engine::RegisterComponent<Joystick>();
+    engine::RegisterComponent<AdManager>();
     engine::RegisterComponent<Voxel>();
     engine::RegisterComponent<CubePiece>();
     engine::RegisterComponent<EnemyData>();
