@@ -1,5 +1,7 @@
 #include "apps/game/CommandLine.h"
 
+#include "apps/game/ServiceFlags.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -160,6 +162,7 @@ std::string CommandLine::Usage() {
         else left += ' ';
         out += left + f.help + "\n";
     }
+    out += ServiceFlags::Usage();
     out += "\nEnvironment:\n"
            "  VC_ASSETS_DIR         the assets folder to load content from (default: an \"assets\"\n"
            "                        folder beside the executable or above it)\n";
@@ -168,6 +171,10 @@ std::string CommandLine::Usage() {
 
 bool CommandLine::Parse(int argc, char** argv, std::string& error) {
     for (int i = 1; i < argc; ++i) {
+        if (const auto r = ServiceFlags::Parse(argc, argv, i, *this, error); r != ServiceFlags::Result::NotMine) {
+            if (r == ServiceFlags::Result::Bad) return false;
+            continue;
+        }
         const std::string a = argv[i];
         const Flag* flag = nullptr;
         for (const Flag& f : kFlags)

@@ -34,6 +34,7 @@
 #include "apps/game/DemoScene.h"
 #include "engine/core/ComponentTypeBuilder.h"
 #include "engine/core/Ref.h"
+#include "apps/game/ServiceSetup.h"
 #include "game/core/GameComponents.h"
 #include "game/core/Managers.h"
 #include "game/sceneloader/LoadingSceneController.h"
@@ -52,7 +53,9 @@ unsigned long long ClockSeed() {
 GameApp::GameApp(CommandLine options) : _options(std::move(options)) {}
 
 GameApp::~GameApp() {
-    // Objects go before the modules they talk to, the engine last.
+    // The services' threads stop first (they call into components), then
+    // objects go before the modules they talk to, the engine last.
+    ServiceSetup::Shutdown();
     if (_engine) _engine->Clear();
     _uiOverlay.reset();
     _uiRenderer.reset();
@@ -114,6 +117,7 @@ bool GameApp::Start() {
 
     const std::filesystem::path data =
         _options.dataDir.empty() ? DataFolder::Default() : std::filesystem::path(_options.dataDir);
+    if (!ServiceSetup::Install(_options, data)) return false;
     _engine = std::make_unique<engine::Engine>();
     // Every launch is a new game unless a seed is given; the log says which
     // seed to pass to replay it.
@@ -132,6 +136,7 @@ bool GameApp::Start() {
     _engine->AddModule(*_render);
     _uiRenderer = std::make_unique<UiRenderer>();
     _uiOverlay = std::make_unique<UiOverlay>(*_render, *_uiRenderer);
+    ServiceSetup::StartInEngine(_options);
 
     _last = _rateWindowStart = _runStart = _platform->NowSeconds();
     if (_options.demo) {

@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 // The artwork: a small voxel target in the game's bright colours.
 constexpr Color kVoxelColours[] = {
-    {1.0f, 0.36f, 0.37f}, {1.0f, 0.78f, 0.24f}, {0.24f, 0.83f, 0.48f}, {0.24f, 0.55f, 1.0f}, {0.70f, 0.42f, 1.0f},
+    {0, 0, 0, 0}, {1.0f, 0.78f, 0.24f}, {0.24f, 0.83f, 0.48f}, {0.24f, 0.55f, 1.0f}, {0.70f, 0.42f, 1.0f},
 };
 constexpr int kArt[7][7] = {
     {0, 0, 1, 1, 1, 0, 0}, {0, 1, 2, 2, 2, 1, 0}, {1, 2, 3, 3, 3, 2, 1}, {1, 2, 3, 4, 3, 2, 1},
@@ -56,12 +56,12 @@ void HouseAdvert::Build() {
     ServiceUi::AddText(ServiceUi::Rect(card, "Title", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -260}, {800, 110}),
                        "VOXEL CANNON", 96, Color(1.0f, 0.78f, 0.24f));
 
-    SceneObject& art = ServiceUi::Rect(card, "Art", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {560, 560});
+    SceneObject& art = ServiceUi::Rect(card, "Art", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {490, 490});
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 7; ++x) {
             const int c = kArt[y][x];
-            if (c == 0 && (x + y) % 2) continue;
-            SceneObject& v = ServiceUi::Rect(art, "Voxel", {0, 0}, {0, 0}, {0, 0}, {x * 80.0f + 4, y * 80.0f + 4}, {72, 72});
+            if (c == 0) continue;
+            SceneObject& v = ServiceUi::Rect(art, "Voxel", {0, 0}, {0, 0}, {0, 0}, {x * 70.0f + 4, y * 70.0f + 4}, {62, 62});
             Image& image = ServiceUi::AddImage(v, kVoxelColours[c], 12);
             image.raycastTarget = false;
         }
@@ -123,7 +123,10 @@ void HouseAdvert::Refresh() {
         if (onRewardEarned) onRewardEarned();
     }
     const int left = static_cast<int>(std::ceil(SecondsLeft()));
-    if (Text* t = _countdown.Get()) t->text = left > 0 ? std::to_string(left) : "";
+    if (Text* t = _countdown.Get()) {
+        t->text = left > 0 ? std::to_string(left) : "";
+        if (SceneObject* ring = t->Owner().Parent()) ring->SetActive(left > 0);
+    }
     if (Text* s = _status.Get()) {
         if (_plan.format == AdFormat::Rewarded)
             s->text = _rewardEarned ? "Reward earned!" : "Reward in " + std::to_string(left) + " s";
