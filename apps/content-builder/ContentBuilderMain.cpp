@@ -11,6 +11,7 @@
 #include "apps/content-builder/CubeFracture.h"
 #include "apps/content-builder/ObjWriter.h"
 #include "apps/content-builder/ProceduralModel.h"
+#include "apps/content-builder/UiSprites.h"
 #include "apps/content-builder/Voxeliser.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/StandardLoaders.h"
@@ -210,5 +211,6 @@ int main(int argc, char** argv) {
         ok &= TemplateWriter::Save(*TargetTemplate("Showcase", voxels, voxel), assets / "Targets" / "Showcase.json");
     }
     ok &= WriteText(assets / "Data" / "StageData.json", catalogue);
+    ok &= content::UiSprites::WriteAll(assets);
     return ok ? 0 : 1;
 }
