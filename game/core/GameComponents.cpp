@@ -10,6 +10,9 @@
 #include "game/enemy/EnemyBase.h"
 #include "game/enemy/EnemyData.h"
 #include "game/enemy/Voxel.h"
+#include "game/sceneloader/LoadingSceneController.h"
+#include "game/sceneloader/SceneLoader.h"
+#include "game/ui/UIToggle.h"
 
 void RegisterGameComponents() {
     // The project's physics layers: voxels of targets, and the source model
@@ -23,6 +26,9 @@ void RegisterGameComponents() {
     engine::RegisterComponent<EnemyData>();
     engine::RegisterComponent<Enemy>();
     engine::RegisterComponent<EnemyBase>();
+    engine::RegisterComponent<UIToggle>();
+    engine::RegisterComponent<LoadingSceneController>();
+    engine::RegisterComponent<SceneLoader>();
     StageDatabase::RegisterLoader();
 }
 
