@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "engine/services/ServiceSettings.h"
 
 namespace {
 bool ToLong(const char* s, long& out) {
@@ -12,7 +15,8 @@ bool ToLong(const char* s, long& out) {
 }
 }  // namespace
 
-const char* CommandLine::Usage() {
+namespace {
+const char* BaseUsage() {
     return "Usage: voxel-cannon [options]\n"
            "  --windowed            play in a window (default)\n"
            "  --fullscreen          play full screen\n"
@@ -26,6 +30,18 @@ const char* CommandLine::Usage() {
            "  --click FRAME:X,Y     a scripted click at that frame (pixels from bottom-left)\n"
            "  --data-dir DIR        where the saved progress lives\n"
            "  --help                this text\n";
+}
+}  // namespace
+
+const char* CommandLine::Usage() {
+    static const std::string text =
+        std::string(BaseUsage()) +
+        "  --service NAME=VALUE  set a service setting (repeatable; overrides services.json in the data folder)\n"
+        "  --show-interstitial FRAME  show an interstitial at that frame (the I key does it at once;\n"
+        "                        the N key toggles network reachability)\n"
+        "  Service settings:\n" +
+        engine::ServiceSettings::HelpText();
+    return text.c_str();
 }
 
 bool CommandLine::Parse(int argc, char** argv, std::string& error) {
@@ -83,6 +99,19 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
                 return false;
             }
             clicks.push_back(c);
+        } else if (a == "--service") {
+            if (!value(v)) return false;
+            engine::ServiceSettings probe;
+            if (!probe.SetAssignment(v, error)) return false;
+            serviceSettings.emplace_back(v);
+        } else if (a == "--show-interstitial") {
+            if (!value(v)) return false;
+            long n = 0;
+            if (!ToLong(v, n) || n < 1) {
+                error = "--show-interstitial wants a frame number from 1";
+                return false;
+            }
+            interstitialFrames.push_back(n);
         } else {
             error = "unknown option " + a;
             return false;

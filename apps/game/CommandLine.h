@@ -22,6 +22,10 @@ struct CommandLine {
     std::vector<ScriptedClick> clicks;
     bool help = false;
 
+    // Service settings and tester controls (see ServiceTester).
+    std::vector<std::string> serviceSettings;  // "NAME=VALUE", in flag order
+    std::vector<long> interstitialFrames;      // frames at which an interstitial is forced
+
     // False with `error` set when a flag is unknown or its value is bad.
     bool Parse(int argc, char** argv, std::string& error);
     static const char* Usage();

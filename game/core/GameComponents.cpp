@@ -3,6 +3,8 @@
 #include "engine/core/ComponentTypeBuilder.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
+#include "engine/services/RegisterServiceComponents.h"
+#include "game/core/AdManager.h"
 #include "game/core/Managers.h"
 #include "game/data/StageDatabase.h"
 #include "game/enemy/CubePiece.h"
@@ -20,7 +22,9 @@ void RegisterGameComponents() {
     engine::Layers::Define(8, "Enemy");
     engine::Layers::Define(9, "OriginalModel");
     engine::Layers::Define(10, "Debris");
+    engine::RegisterServiceComponents();
     engine::RegisterComponent<Managers>();
+    engine::RegisterComponent<AdManager>();
     engine::RegisterComponent<Voxel>();
     engine::RegisterComponent<CubePiece>();
     engine::RegisterComponent<EnemyData>();

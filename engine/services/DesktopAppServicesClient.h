@@ -1,0 +1,27 @@
+#pragma once
+// The desktop app-services client: the dependency check answers on its own
+// thread after "deps.latency_ms" with the status "deps.status" names.
+#include <memory>
+
+#include "engine/services/AppServicesClient.h"
+#include "engine/services/ServiceWorker.h"
+
+namespace engine {
+
+class ServiceSettings;
+
+class DesktopAppServicesClient final : public AppServicesClient {
+public:
+    explicit DesktopAppServicesClient(ServiceSettings& settings) : _settings(settings) {}
+    ~DesktopAppServicesClient() override { _worker.Stop(); }
+
+    void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onResult) override;
+    std::shared_ptr<AppHandle> DefaultApp() override;
+    void WaitIdle() { _worker.WaitIdle(); }
+
+private:
+    ServiceSettings& _settings;
+    ServiceWorker _worker{"app services"};
+};
+
+}  // namespace engine

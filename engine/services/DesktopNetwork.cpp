@@ -1,0 +1,21 @@
+#include "engine/services/DesktopNetwork.h"
+
+#include "engine/core/Log.h"
+#include "engine/services/ServiceSettings.h"
+
+namespace engine {
+
+Reachability DesktopNetwork::InternetReachability() const {
+    if (!_settings.GetBool("net.reachable")) return Reachability::NotReachable;
+    return _settings.GetString("net.kind") == "carrier" ? Reachability::ReachableViaCarrierDataNetwork
+                                                        : Reachability::ReachableViaLocalAreaNetwork;
+}
+
+void DesktopNetwork::Toggle() {
+    const bool reachable = !_settings.GetBool("net.reachable");
+    std::string ignored;
+    _settings.Set("net.reachable", reachable ? "true" : "false", ignored);
+    Log::Info("Network {0} (net.reachable={1})", reachable ? "reachable" : "not reachable", reachable);
+}
+
+}  // namespace engine
