@@ -12,6 +12,16 @@
 #include "game/enemy/EnemyBase.h"
 #include "game/enemy/EnemyData.h"
 #include "game/enemy/Voxel.h"
+#include "game/ui/CannonballUI.h"
+#include "game/ui/Confetti.h"
+#include "game/ui/DefeatUI.h"
+#include "game/ui/GetMoreBallButton.h"
+#include "game/ui/Money.h"
+#include "game/ui/RestartButton.h"
+#include "game/ui/Roulette.h"
+#include "game/ui/ScoreUI.h"
+#include "game/ui/StageUI.h"
+#include "game/ui/WinUI.h"
 #include "game/sceneloader/LoadingSceneController.h"
 #include "game/sceneloader/SceneLoader.h"
 #include "game/ui/UIToggle.h"
@@ -31,6 +41,16 @@ void RegisterGameComponents() {
     engine::RegisterComponent<Enemy>();
     engine::RegisterComponent<EnemyBase>();
     engine::RegisterComponent<UIToggle>();
+    engine::RegisterComponent<ScoreUI>();
+    engine::RegisterComponent<Money>();
+    engine::RegisterComponent<CannonballUI>();
+    engine::RegisterComponent<StageUI>();
+    engine::RegisterComponent<WinUI>();
+    engine::RegisterComponent<Roulette>();
+    engine::RegisterComponent<Confetti>();
+    engine::RegisterComponent<DefeatUI>();
+    engine::RegisterComponent<GetMoreBallButton>();
+    engine::RegisterComponent<RestartButton>();
     engine::RegisterComponent<LoadingSceneController>();
     engine::RegisterComponent<SceneLoader>();
     StageDatabase::RegisterLoader();
