@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/services/ServiceSettings.h"
+#include "apps/game/ServiceFlags.h"
 
 namespace {
 bool ToLong(const char* s, long& out) {
@@ -34,18 +34,16 @@ const char* BaseUsage() {
 }  // namespace
 
 const char* CommandLine::Usage() {
-    static const std::string text =
-        std::string(BaseUsage()) +
-        "  --service NAME=VALUE  set a service setting (repeatable; overrides services.json in the data folder)\n"
-        "  --show-interstitial FRAME  show an interstitial at that frame (the I key does it at once;\n"
-        "                        the N key toggles network reachability)\n"
-        "  Service settings:\n" +
-        engine::ServiceSettings::HelpText();
+    static const std::string text = std::string(BaseUsage()) + ServiceFlags::Usage();
     return text.c_str();
 }
 
 bool CommandLine::Parse(int argc, char** argv, std::string& error) {
     for (int i = 1; i < argc; ++i) {
+        if (const auto r = ServiceFlags::Parse(argc, argv, i, *this, error); r != ServiceFlags::Result::NotMine) {
+            if (r == ServiceFlags::Result::Bad) return false;
+            continue;
+        }
         const std::string a = argv[i];
         auto value = [&](const char*& out) {
             if (i + 1 >= argc) {
@@ -99,19 +97,6 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
                 return false;
             }
             clicks.push_back(c);
-        } else if (a == "--service") {
-            if (!value(v)) return false;
-            engine::ServiceSettings probe;
-            if (!probe.SetAssignment(v, error)) return false;
-            serviceSettings.emplace_back(v);
-        } else if (a == "--show-interstitial") {
-            if (!value(v)) return false;
-            long n = 0;
-            if (!ToLong(v, n) || n < 1) {
-                error = "--show-interstitial wants a frame number from 1";
-                return false;
-            }
-            interstitialFrames.push_back(n);
         } else {
             error = "unknown option " + a;
             return false;

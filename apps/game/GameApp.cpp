@@ -8,7 +8,6 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/SdlAudioDevice.h"
-#include "engine/core/ComponentTypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -22,16 +21,13 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/WritePng.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/services/Services.h"
-#include "engine/services/ServiceSettings.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/Stores.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiEvents.h"
 #include "engine/ui/UiOverlay.h"
 #include "engine/ui/UiRenderer.h"
-#include "apps/game/ServiceTester.h"
-#include "game/core/AdManager.h"
+#include "apps/game/ServiceSetup.h"
 #include "game/core/GameComponents.h"
 
 using namespace engine;
@@ -41,7 +37,7 @@ GameApp::GameApp(CommandLine options) : _options(std::move(options)) {}
 GameApp::~GameApp() {
     // The services' threads stop first (they call into components), then
     // objects go before the modules they talk to, the engine last.
-    engine::Services::Reset();
+    ServiceSetup::Shutdown();
     if (_engine) _engine->Clear();
     _uiOverlay.reset();
     _uiRenderer.reset();
@@ -102,7 +98,7 @@ bool GameApp::Start() {
 
     const std::filesystem::path data =
         _options.dataDir.empty() ? DataFolder::Default() : std::filesystem::path(_options.dataDir);
-    if (!ConfigureServices(data)) return false;
+    if (!ServiceSetup::Install(_options, data)) return false;
     _engine = std::make_unique<engine::Engine>();
     if (_options.seed) _engine->GetRandom().Seed(*_options.seed);
     _ui = std::make_unique<UiEvents>(_platform->ScreenSize());
@@ -117,29 +113,7 @@ bool GameApp::Start() {
     _engine->AddModule(*_render);
     _uiRenderer = std::make_unique<UiRenderer>();
     _uiOverlay = std::make_unique<UiOverlay>(*_render, *_uiRenderer);
-
-    // The ad manager is there from the first frame, as if placed in the
-    // launch scene: its loads run while the game starts.
-    AdManager::Instance();
-    RegisterComponent<ServiceTester>();
-    ServiceTester::Create(_options.interstitialFrames);
-    return true;
-}
-
-bool GameApp::ConfigureServices(const std::filesystem::path& dataFolder) {
-    ServiceSettings& settings = Services::Settings();
-    std::vector<std::string> problems;
-    if (!settings.LoadFile(dataFolder / ServiceSettings::kFileName, problems))
-        for (const std::string& p : problems) Log::Error("{0}", p);
-    // The flags were checked when they were parsed; they win over the file.
-    for (const std::string& assignment : _options.serviceSettings) {
-        std::string error;
-        if (!settings.SetAssignment(assignment, error)) {
-            Log::Error("{0}", error);
-            return false;
-        }
-    }
-    Services::InstallDesktop();
+    ServiceSetup::StartInEngine(_options);
     return true;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // The game executable's engine: window (or headless), renderer, physics,
 // sound, stores, scenes and UI, and the loop that drives them.
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -41,9 +40,6 @@ public:
 
 private:
     void WriteScreenshot();
-    // Service settings from services.json in the data folder, then the
-    // --service flags; installs the desktop services.
-    bool ConfigureServices(const std::filesystem::path& dataFolder);
 
     CommandLine _options;
     std::unique_ptr<engine::Engine> _engine;

@@ -26,6 +26,9 @@ void ServiceTester::OnFrame() {
         engine::Log::Info("Tester: showing an interstitial");
         AdManager::Instance().ShowInterstitialAd();
     }
+    if (engine::Input::KeyWentDown(engine::Key::R)) AdManager::Instance().ShowRewardedAd();
+    if (engine::Input::KeyWentDown(engine::Key::A)) AdManager::Instance().ShowAppOpenAd();
+    if (engine::Input::KeyWentDown(engine::Key::B)) AdManager::Instance().LoadBannerAd();
     if (engine::Input::KeyWentDown(engine::Key::N))
         if (auto* network = dynamic_cast<engine::DesktopNetwork*>(&engine::Services::Network())) network->Toggle();
 }

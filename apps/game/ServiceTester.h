@@ -1,8 +1,9 @@
 #pragma once
 // Tester controls for the phone services on the desktop, on a persistent
-// object of the game executable: the I key shows an interstitial at once,
-// the N key toggles network reachability, and --show-interstitial FRAME
-// shows one at a given frame (for scripted runs and screenshots).
+// object of the game executable: the I, R and A keys show an interstitial,
+// a rewarded and the app-open advert at once, B loads a banner, N toggles
+// network reachability, and --show-interstitial FRAME shows an interstitial
+// at a given frame (for scripted runs and screenshots).
 #include <vector>
 
 #include "engine/core/Component.h"

@@ -2,6 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/store/StoreFile.h"
+
 #include "engine/services/MainThreadDispatcher.h"
 #include "engine/services/ServiceDialog.h"
 #include "engine/services/ServiceSettings.h"
@@ -30,7 +35,34 @@ void OnMainThread(std::function<void()> action) {
 
 std::string FormError::ToString() const { return fmt::format("FormError {0}: {1}", errorCode, message); }
 
-DesktopConsentService::DesktopConsentService(ServiceSettings& settings) : _settings(settings) {}
+constexpr const char* kConsentFile = "consent.json";
+
+DesktopConsentService::DesktopConsentService(ServiceSettings& settings, const std::filesystem::path& dataFolder)
+    : _settings(settings), _dataFolder(dataFolder) {
+    if (_dataFolder.empty()) return;
+    StoreFile file(_dataFolder, kConsentFile);
+    const std::optional<std::string> text = file.Load();
+    if (!text) return;
+    const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.value("obtained", false) || !j.contains("personalised") ||
+        !j["personalised"].is_boolean()) {
+        file.SetAside("not a consent record; the user will be asked again");
+        return;
+    }
+    _obtained = true;
+    _personalised = j["personalised"].get<bool>();
+}
+
+void DesktopConsentService::Remember(int choice) {
+    {
+        std::lock_guard lock(_mutex);
+        _obtained = true;
+        _personalised = choice == 0;
+    }
+    if (_dataFolder.empty()) return;
+    StoreFile file(_dataFolder, kConsentFile);
+    file.Write(nlohmann::json{{"obtained", true}, {"personalised", choice == 0}}.dump());
+}
 
 DesktopConsentService::~DesktopConsentService() { _worker.Stop(); }
 
@@ -133,11 +165,10 @@ void DesktopConsentService::OpenConsentDialog() {
     ServiceDialog::Open(plan, [self = weak_from_this()](int choice) {
         auto s = self.lock();
         if (!s) return;
+        s->Remember(choice);
         std::vector<FormErrorCallback> waiting;
         {
             std::lock_guard lock(s->_mutex);
-            s->_obtained = true;
-            s->_personalised = choice == 0;
             s->_dialogOpen = false;
             waiting.swap(s->_waiting);
         }
@@ -165,11 +196,7 @@ void DesktopConsentService::OpenPrivacyDialog(FormErrorCallback onDismissed) {
     ServiceDialog::Open(plan, [self = weak_from_this(), onDismissed = std::move(onDismissed)](int choice) mutable {
         auto s = self.lock();
         if (!s) return;
-        {
-            std::lock_guard lock(s->_mutex);
-            s->_obtained = true;
-            s->_personalised = choice == 0;
-        }
+        s->Remember(choice);
         s->Reply(std::move(onDismissed), std::nullopt);
     });
 }

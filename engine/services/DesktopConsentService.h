@@ -4,10 +4,14 @@
 // thread after "consent.latency_ms". "consent.required" says whether this
 // user must be asked, "consent.privacy_options" whether the options must be
 // offered, and "consent.fail.*" make an operation report a form error. The
-// answer is kept for the rest of the process. A form asked to show while
-// another consent form is up waits for that one and does not show again.
+// answer is kept in "consent.json" in the data folder when one is given (so
+// a player is asked once, not at every launch), else for the process. A
+// form asked to show while another consent form is up waits for that one
+// and does not show again.
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "engine/services/ConsentService.h"
@@ -19,7 +23,7 @@ class ServiceSettings;
 
 class DesktopConsentService final : public ConsentService, public std::enable_shared_from_this<DesktopConsentService> {
 public:
-    explicit DesktopConsentService(ServiceSettings& settings);
+    explicit DesktopConsentService(ServiceSettings& settings, const std::filesystem::path& dataFolder = {});
     ~DesktopConsentService() override;
 
     void RequestConsentInfoUpdate(const ConsentRequestParameters& parameters, FormErrorCallback onDone) override;
@@ -42,8 +46,10 @@ private:
     std::optional<FormError> Injected(const char* operation, const char* text) const;
     void OpenConsentDialog();  // main thread
     void OpenPrivacyDialog(FormErrorCallback onDismissed);  // main thread
+    void Remember(int choice);                                // main thread
 
     ServiceSettings& _settings;
+    std::filesystem::path _dataFolder;
     mutable std::mutex _mutex;
     bool _updated = false;
     bool _obtained = false;

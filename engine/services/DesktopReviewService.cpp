@@ -39,7 +39,7 @@ public:
             ServiceDialogPlan plan;
             plan.name = "ReviewFlow";
             plan.title = "Enjoying Voxel Cannon?";
-            plan.message = "Tap a star to rate it in the store. Your review helps other players find the game.";
+            plan.message = "Rate it in the store: your review helps other players find the game.";
             plan.choices = {"\u2605\u2605\u2605\u2605\u2605  Rate", "Not now"};
             ServiceDialog::Open(plan, [service, onDone](int) {
                 if (auto s = service.lock(); s && onDone) s->Worker().Post([onDone] { onDone(ReviewErrorCode::NoError); });

@@ -123,7 +123,10 @@ void HouseAdvert::Refresh() {
         if (onRewardEarned) onRewardEarned();
     }
     const int left = static_cast<int>(std::ceil(SecondsLeft()));
-    if (Text* t = _countdown.Get()) t->text = left > 0 ? std::to_string(left) : "";
+    if (Text* t = _countdown.Get()) {
+        t->text = left > 0 ? std::to_string(left) : "";
+        if (SceneObject* ring = t->Owner().Parent()) ring->SetActive(left > 0);
+    }
     if (Text* s = _status.Get()) {
         if (_plan.format == AdFormat::Rewarded)
             s->text = _rewardEarned ? "Reward earned!" : "Reward in " + std::to_string(left) + " s";

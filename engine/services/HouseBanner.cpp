@@ -14,7 +14,7 @@ HouseBanner& HouseBanner::Open(const std::string& unitId, AdPosition position) {
     return banner;
 }
 
-void HouseBanner::Build(const std::string& unitId, AdPosition position) {
+void HouseBanner::Build(const std::string&, AdPosition position) {
     const float y = position == AdPosition::Bottom ? 0.0f : 1.0f;
     SceneObject& strip = ServiceUi::Rect(Owner(), "Strip", {0, y}, {1, y}, {0.5f, y}, {0, 0}, {0, kHeight});
     ServiceUi::AddImage(strip, Color(0.10f, 0.11f, 0.20f, 0.97f));
@@ -33,7 +33,7 @@ void HouseBanner::Build(const std::string& unitId, AdPosition position) {
                        "VOXEL CANNON", 52, Color(1.0f, 0.78f, 0.24f))
         .horizontalAlignment = HorizontalAlign::Left;
     ServiceUi::AddText(ServiceUi::Rect(strip, "Line", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {170, -32}, {640, 44}),
-                       "Break every colour! · " + unitId, 30, Color(1, 1, 1, 0.8f))
+                       "Break every colour!", 34, Color(1, 1, 1, 0.85f))
         .horizontalAlignment = HorizontalAlign::Left;
 
     SceneObject& play = ServiceUi::Rect(strip, "Play", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-32, 0}, {220, 96});

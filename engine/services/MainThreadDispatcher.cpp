@@ -1,5 +1,6 @@
 #include "engine/services/MainThreadDispatcher.h"
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <exception>
@@ -86,7 +87,16 @@ void MainThreadDispatcher::OnCreate() {
         return;
     }
     g_instance = this;
-    Queue().mainThread.store(std::this_thread::get_id());
+    DispatchQueue& q = Queue();
+    q.mainThread.store(std::this_thread::get_id());
+    // A new dispatcher may run in a new engine whose frames count from 1:
+    // what is queued runs from its first frame on.
+    const long frame = Engine::Get().FrameCount();
+    q.lastRunFrame.store(frame);
+    {
+        std::lock_guard lock(q.mutex);
+        for (Queued& a : q.actions) a.stamp = std::min(a.stamp, frame);
+    }
     Owner().SurviveSceneLoads();
 }
 

@@ -84,10 +84,10 @@ void Services::SetUrls(std::shared_ptr<UrlOpener> opener) { Install(Get().urls, 
 void Services::SetApplication(std::shared_ptr<ApplicationInfo> info) { Install(Get().application, std::move(info)); }
 void Services::SetAppServices(std::shared_ptr<AppServicesClient> client) { Install(Get().appServices, std::move(client)); }
 
-void Services::InstallDesktop() {
+void Services::InstallDesktop(const std::filesystem::path& dataFolder) {
     ServiceSettings& s = Settings();
     SetAds(std::make_shared<DesktopAdClient>(s));
-    SetConsent(std::make_shared<DesktopConsentService>(s));
+    SetConsent(std::make_shared<DesktopConsentService>(s, dataFolder));
     SetReview(std::make_shared<DesktopReviewService>(s));
     SetNetwork(std::make_shared<DesktopNetwork>(s));
     SetUrls(std::make_shared<DesktopUrlOpener>(s));

@@ -16,6 +16,7 @@
 // they want. Tests may install their own with the setters; Reset() drops
 // every installed service (their threads are joined) and the settings go
 // back to their defaults: call it before the engine goes.
+#include <filesystem>
 #include <memory>
 
 #include "engine/services/AdClient.h"
@@ -49,8 +50,9 @@ public:
     static void SetApplication(std::shared_ptr<ApplicationInfo> info);
     static void SetAppServices(std::shared_ptr<AppServicesClient> client);
 
-    // Installs every desktop implementation now (the application's set-up).
-    static void InstallDesktop();
+    // Installs every desktop implementation now (the application's set-up);
+    // those that remember something across launches keep it in `dataFolder`.
+    static void InstallDesktop(const std::filesystem::path& dataFolder = {});
     // Drops the installed services, joins their threads, discards what they
     // queued for the main thread and resets the settings.
     static void Reset();

@@ -403,8 +403,8 @@ void AdManager::LoadBannerAd() {
 }
 
 void AdManager::RegisterBannerHandlers(engine::BannerView& view) {
-    // The view outlives nothing it is handed to: the handlers read it weakly
-    // through the pointer captured here only while it is alive.
+    // The view raises its events only while it is alive, so its own handlers
+    // may read it through a plain pointer.
     engine::BannerView* raw = &view;
     view.OnBannerAdLoaded.Add([raw] {
         const auto info = raw->GetResponseInfo();
