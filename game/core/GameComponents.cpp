@@ -5,6 +5,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/services/RegisterServiceComponents.h"
 #include "game/core/AdManager.h"
+#include "game/camera/CameraController.h"
+#include "game/cannon/Cannon.h"
+#include "game/cannon/Cannonball.h"
 #include "game/core/Managers.h"
 #include "game/data/StageDatabase.h"
 #include "game/enemy/CubePiece.h"
@@ -13,6 +16,7 @@
 #include "game/enemy/EnemyData.h"
 #include "game/enemy/Voxel.h"
 #include "game/ui/CannonballUI.h"
+#include "game/ui/ClosePanelButton.h"
 #include "game/ui/Confetti.h"
 #include "game/ui/DefeatUI.h"
 #include "game/ui/GetMoreBallButton.h"
@@ -24,6 +28,7 @@
 #include "game/ui/WinUI.h"
 #include "game/sceneloader/LoadingSceneController.h"
 #include "game/sceneloader/SceneLoader.h"
+#include "game/ui/Joystick.h"
 #include "game/ui/UIToggle.h"
 
 void RegisterGameComponents() {
@@ -35,6 +40,10 @@ void RegisterGameComponents() {
     engine::RegisterServiceComponents();
     engine::RegisterComponent<Managers>();
     engine::RegisterComponent<AdManager>();
+    engine::RegisterComponent<Cannon>();
+    engine::RegisterComponent<Cannonball>();
+    engine::RegisterComponent<CameraController>();
+    engine::RegisterComponent<Joystick>();
     engine::RegisterComponent<Voxel>();
     engine::RegisterComponent<CubePiece>();
     engine::RegisterComponent<EnemyData>();
@@ -51,6 +60,7 @@ void RegisterGameComponents() {
     engine::RegisterComponent<DefeatUI>();
     engine::RegisterComponent<GetMoreBallButton>();
     engine::RegisterComponent<RestartButton>();
+    engine::RegisterComponent<ClosePanelButton>();
     engine::RegisterComponent<LoadingSceneController>();
     engine::RegisterComponent<SceneLoader>();
     StageDatabase::RegisterLoader();

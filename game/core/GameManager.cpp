@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/services/Haptics.h"
+#include "game/cannon/Cannon.h"
 #include "game/core/Managers.h"
 #include "game/core/UIManager.h"
 #include "game/data/StageDatabase.h"
@@ -76,6 +77,8 @@ void GameManager::FindGameObjects() {
     if (engine::SceneObject* win = _winUI.Get()) win->SetActive(false);
     _defeatUI = engine.Find("Canvas/Defeat");
     if (engine::SceneObject* defeat = _defeatUI.Get()) defeat->SetActive(false);
+    engine::SceneObject* cannon = engine.Find("Cannon");
+    Cannon = cannon ? cannon->GetComponent<::Cannon>() : nullptr;
 }
 
 void GameManager::LoadStage(int level) {
@@ -103,6 +106,25 @@ void GameManager::LoadStage(int level) {
 
 void GameManager::GameStart() {
     if (CurrentGameStatus == GameStatus::BeforeStart) SetStatus(GameStatus::InGame);
+}
+
+void GameManager::Fire(const engine::Vec3& direction) {
+    if (!CannonballLoaded) return;
+    CannonballLoaded = false;
+    if (::Cannon* cannon = Cannon.Get()) cannon->Fire(direction);
+    CannonballCount -= 1;
+}
+
+engine::Vec3 GameManager::GetCannonballPosition() const {
+    const ::Cannon* cannon = Cannon.Get();
+    if (!cannon) return engine::Vec3::Zero();
+    return cannon->Owner().Position() + cannon->barrelOffset;
+}
+
+void GameManager::UseItem() {
+    if (_data.Item <= 0) return;
+    ::Cannon* cannon = Cannon.Get();
+    if (cannon && cannon->UseItem()) _data.Item -= 1;
 }
 
 void GameManager::OnUpdate() {
@@ -172,7 +194,11 @@ void GameManager::ChangeStage(int index) {
     LoadStage(index);
 }
 
-void GameManager::ReloadCannon() {}
+void GameManager::ReloadCannon() {
+    ::Cannon* cannon = Cannon.Get();
+    EnemyBase* base = _enemyBase.Get();
+    if (cannon) cannon->Reload(base ? base->GetColor() : engine::Color::White());
+}
 
 void GameManager::GetScore(int score) {
     Score += score;

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Vec3.h"
 #include "game/core/Defines.h"
 #include "game/data/UserData.h"
 
 namespace engine {
 class SceneObject;
 }
+class Cannon;
 class EnemyBase;
 class StageDatabase;
 
@@ -41,6 +43,8 @@ public:
     bool _waitUntilEnemyDestroyingFinish = false;
     int Score = 0;
     bool CannonballLoaded = false;
+    // The scene's cannon, found when the game scene loads.
+    engine::Ref<::Cannon> Cannon;
 
     Event OnScoreUpdated, OnMoneyUpdated, OnStageChanged, OnWin;
 
@@ -52,8 +56,15 @@ public:
     void FindGameObjects();
     // Every caller passes the record's CurrentStage.
     void LoadStage(int level);
-    // A drag began: only in status BeforeStart, the game starts.
+    // The shot cycle. A drag beginning starts the game (BeforeStart only);
+    // its release fires the loaded ball, if one is loaded, whatever the status.
     void GameStart();
+    void Fire(const engine::Vec3& direction);
+    // Where a loaded ball sits: the cannon's position plus its barrel offset,
+    // unrotated; the origin when there is no cannon.
+    engine::Vec3 GetCannonballPosition() const;
+    // Spends one item when it turns the current ball into a rainbow ball.
+    void UseItem();
     void OnCannonballDestroyed();
     void Win();
     void NoMoreBall();
