@@ -303,12 +303,13 @@ Image RouletteFace(const GlyphPainter& font) {
     return c.ToImage();
 }
 
-// An arrow pointing up; the pivot is the hub's centre, a quarter up from the bottom.
+// A bold arrow pointing up; the pivot is the hub's centre, a quarter up
+// from the bottom. Short enough to leave the sector numbers readable.
 Image RouletteHand() {
-    Canvas c(128, 512);
-    const Vec2 hub{64, 128};
-    const auto shape = Union(Union(Capsule(hub, {64, 380}, 14), Polygon({{24, 370}, {104, 370}, {64, 470}})),
-                             Disc(hub, 40));
+    Canvas c(128, 320);
+    const Vec2 hub{64, 80};
+    const auto shape = Union(Union(Capsule(hub, {64, 230}, 18), Polygon({{14, 220}, {114, 220}, {64, 310}})),
+                             Disc(hub, 42));
     c.Shadow(shape, {0, -6}, 6, Hex(0x000000, 0.4f));
     c.Fill(Inflate(shape, 6), Hex(0xFFFFFF));
     c.Fill(shape, [](Vec2 p) { return Mix(Hex(0x2B2D42), Hex(0x4A4E73), std::clamp((p.x - 40) / 50.0f, 0.0f, 1.0f)); });
