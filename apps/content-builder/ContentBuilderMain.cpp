@@ -12,6 +12,8 @@
 #include "apps/content-builder/CubeFracture.h"
 #include "apps/content-builder/ObjWriter.h"
 #include "apps/content-builder/ProceduralModel.h"
+#include "apps/content-builder/UiSounds.h"
+#include "apps/content-builder/UiSprites.h"
 #include "apps/content-builder/ToolCommandLine.h"
 #include "apps/content-builder/UiIcons.h"
 #include "apps/content-builder/Voxeliser.h"
@@ -226,6 +228,8 @@ int main(int argc, char** argv) {
         ok &= TemplateWriter::Save(*TargetTemplate("Showcase", voxels, voxel), assets / "Targets" / "Showcase.json");
     }
     ok &= WriteText(assets / "Data" / "StageData.json", catalogue);
+    ok &= content::UiSprites::WriteAll(assets);
+    ok &= content::UiSounds::WriteAll(assets);
     ok &= content::UiIcons::WriteAll(assets);
     return ok ? 0 : 1;
 }

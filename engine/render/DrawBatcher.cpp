@@ -102,6 +102,10 @@ void DrawBatcher::AddQuad(const ScreenQuad& q) {
     inst.clip[1] = q.clipMin.y;
     inst.clip[2] = q.clipMax.x;
     inst.clip[3] = q.clipMax.y;
+    inst.turn[0] = q.turnAxis.x;
+    inst.turn[1] = q.turnAxis.y;
+    inst.turn[2] = q.turnShift.x;
+    inst.turn[3] = q.turnShift.y;
     if (_quadBatches.empty() || _quadBatches.back().texture != q.texture)
         _quadBatches.push_back({q.texture, static_cast<std::uint32_t>(_quads.size()), 0});
     ++_quadBatches.back().count;

@@ -66,6 +66,7 @@ public:
         float params[4];    // corner radius, outline width, shadow softness, shape
         float shadowOffsetClip[2];
         float clip[4];
+        float turn[4];      // turned x axis (cos, sin), then the shift
     };
     struct QuadBatch {
         const Texture* texture;

@@ -105,8 +105,8 @@ bool GlRenderDevice::Initialise() {
                                  offsetof(Quad, uv),           offsetof(Quad, color),
                                  offsetof(Quad, outlineColor), offsetof(Quad, shadowColor),
                                  offsetof(Quad, params),       offsetof(Quad, shadowOffsetClip),
-                                 offsetof(Quad, clip)};
-    for (GLuint i = 0; i < 9; ++i) {
+                                 offsetof(Quad, clip),         offsetof(Quad, turn)};
+    for (GLuint i = 0; i < 10; ++i) {
         glEnableVertexAttribArray(i);
         glVertexAttribPointer(i, i == 7 ? 2 : 4, GL_FLOAT, GL_FALSE, sizeof(Quad), Offset(quadFields[i]));
         glVertexAttribDivisor(i, 1);
@@ -367,10 +367,11 @@ void GlRenderDevice::DrawQuads() {
     using Quad = DrawBatcher::QuadInstance;
     const size_t fields[] = {offsetof(Quad, rect),   offsetof(Quad, fill),         offsetof(Quad, uv),
                              offsetof(Quad, color),  offsetof(Quad, outlineColor), offsetof(Quad, shadowColor),
-                             offsetof(Quad, params), offsetof(Quad, shadowOffsetClip), offsetof(Quad, clip)};
+                             offsetof(Quad, params), offsetof(Quad, shadowOffsetClip), offsetof(Quad, clip),
+                             offsetof(Quad, turn)};
     for (const auto& b : _batcher.QuadBatches()) {
         const size_t base = static_cast<size_t>(b.first) * sizeof(Quad);
-        for (GLuint i = 0; i < 9; ++i)
+        for (GLuint i = 0; i < 10; ++i)
             glVertexAttribPointer(i, i == 7 ? 2 : 4, GL_FLOAT, GL_FALSE, sizeof(Quad), Offset(base + fields[i]));
         BindTexture(b.texture);
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(b.count));

@@ -198,8 +198,10 @@ layout(location = 5) in vec4 iShadow;
 layout(location = 6) in vec4 iParams;
 layout(location = 7) in vec2 iShadowOffset;
 layout(location = 8) in vec4 iClip;
+layout(location = 9) in vec4 iTurn;
 uniform vec2 uViewport;
 out vec2 vPixel;
+out vec2 vScreen;
 out vec2 vUv;
 flat out vec4 vFill;
 flat out vec4 vColor;
@@ -221,7 +223,9 @@ void main() {
     vParams = iParams;
     vShadowOffset = iShadowOffset;
     vClip = iClip;
-    gl_Position = vec4(vPixel / uViewport * 2.0 - 1.0, 0.0, 1.0);
+    // The shape is shaded in the quad's own (unturned) pixels.
+    vScreen = vec2(iTurn.x * vPixel.x - iTurn.y * vPixel.y, iTurn.y * vPixel.x + iTurn.x * vPixel.y) + iTurn.zw;
+    gl_Position = vec4(vScreen / uViewport * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 }
@@ -230,6 +234,7 @@ std::string QuadFragment() {
     // Output is premultiplied by alpha.
     return std::string(kHeader) + R"(
 in vec2 vPixel;
+in vec2 vScreen;
 in vec2 vUv;
 flat in vec4 vFill;
 flat in vec4 vColor;
@@ -247,7 +252,7 @@ float RoundedBoxDistance(vec2 p, vec2 halfSize, float r) {
 }
 
 void main() {
-    if (any(lessThan(vPixel, vClip.xy)) || any(greaterThan(vPixel, vClip.zw))) discard;
+    if (any(lessThan(vScreen, vClip.xy)) || any(greaterThan(vScreen, vClip.zw))) discard;
     vec4 fill = texture(uTexture, vUv) * vColor;
     if (vParams.w < 0.5) {
         oColor = vec4(fill.rgb * fill.a, fill.a);

@@ -149,7 +149,7 @@ void RenderWorld::DrawFrame() {
             _device.DrawPolyline(p);
         }
         for (ParticleSystem* p : ParticleSystems()) {
-            if (p->Enabled() && p->Owner().ActiveInHierarchy()) p->Draw(_device, view);
+            if (p->Enabled() && !p->drawnOnScreen && p->Owner().ActiveInHierarchy()) p->Draw(_device, view);
         }
     }
     for (auto& [id, overlay] : _overlays) overlay(_device, _width, _height);

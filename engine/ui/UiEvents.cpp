@@ -75,7 +75,8 @@ std::optional<UiElement> UiEvents::Raycast(Vec2 p) const {
         elements.clear();
         CanvasWalker::Collect(**it, UiPass::HitTesting, elements);
         for (auto e = elements.rbegin(); e != elements.rend(); ++e)
-            if (e->blocksRaycasts && e->graphic->raycastTarget && e->clip.Contains(p) && e->graphic->HitTest(p, e->rect))
+            if (e->blocksRaycasts && e->graphic->raycastTarget && e->clip.Contains(p) &&
+                e->graphic->HitTest(e->placement.turn.Invert(p), e->rect))
                 return *e;
     }
     return std::nullopt;

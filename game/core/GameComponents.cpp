@@ -3,11 +3,11 @@
 #include "engine/core/ComponentTypeBuilder.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
+#include "engine/services/RegisterServiceComponents.h"
+#include "game/core/AdManager.h"
 #include "game/camera/CameraController.h"
 #include "game/cannon/Cannon.h"
 #include "game/cannon/Cannonball.h"
-#include "engine/services/RegisterServiceComponents.h"
-#include "game/core/AdManager.h"
 #include "game/core/Managers.h"
 #include "game/data/StageDatabase.h"
 #include "game/enemy/CubePiece.h"
@@ -15,6 +15,17 @@
 #include "game/enemy/EnemyBase.h"
 #include "game/enemy/EnemyData.h"
 #include "game/enemy/Voxel.h"
+#include "game/ui/CannonballUI.h"
+#include "game/ui/ClosePanelButton.h"
+#include "game/ui/Confetti.h"
+#include "game/ui/DefeatUI.h"
+#include "game/ui/GetMoreBallButton.h"
+#include "game/ui/Money.h"
+#include "game/ui/RestartButton.h"
+#include "game/ui/Roulette.h"
+#include "game/ui/ScoreUI.h"
+#include "game/ui/StageUI.h"
+#include "game/ui/WinUI.h"
 #include "game/sceneloader/LoadingSceneController.h"
 #include "game/sceneloader/SceneLoader.h"
 #include "game/ui/Joystick.h"
@@ -38,10 +49,10 @@ void RegisterGameComponents() {
     engine::Layers::Define(10, "Debris");
     engine::RegisterServiceComponents();
     engine::RegisterComponent<Managers>();
+    engine::RegisterComponent<AdManager>();
     engine::RegisterComponent<Cannon>();
     engine::RegisterComponent<Cannonball>();
     engine::RegisterComponent<CameraController>();
-    engine::RegisterComponent<AdManager>();
     engine::RegisterComponent<Joystick>();
     engine::RegisterComponent<Voxel>();
     engine::RegisterComponent<CubePiece>();
@@ -49,6 +60,17 @@ void RegisterGameComponents() {
     engine::RegisterComponent<Enemy>();
     engine::RegisterComponent<EnemyBase>();
     engine::RegisterComponent<UIToggle>();
+    engine::RegisterComponent<ScoreUI>();
+    engine::RegisterComponent<Money>();
+    engine::RegisterComponent<CannonballUI>();
+    engine::RegisterComponent<StageUI>();
+    engine::RegisterComponent<WinUI>();
+    engine::RegisterComponent<Roulette>();
+    engine::RegisterComponent<Confetti>();
+    engine::RegisterComponent<DefeatUI>();
+    engine::RegisterComponent<GetMoreBallButton>();
+    engine::RegisterComponent<RestartButton>();
+    engine::RegisterComponent<ClosePanelButton>();
     engine::RegisterComponent<LoadingSceneController>();
     engine::RegisterComponent<SceneLoader>();
     engine::RegisterComponent<ItemButton>();

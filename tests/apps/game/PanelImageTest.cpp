@@ -17,6 +17,7 @@
 #include "engine/render/Texture.h"
 #include "engine/services/Services.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/store/Stores.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/core/Managers.h"
@@ -35,9 +36,9 @@ fs::path RealAssets() {
     return env ? fs::path(env) : fs::path(VC_SOURCE_ASSETS);
 }
 
-class ScreensImageTest : public ::testing::Test {
+class PanelImageTest : public ::testing::Test {
 protected:
-    ScreensImageTest() {
+    PanelImageTest() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         std::random_device rd;
@@ -55,19 +56,21 @@ protected:
                          "\", \"id\": " + std::to_string(i + 1) + ", \"enemy\": \"Targets/" + targets[i % 4] +
                          "\", \"enemyScale\": 0.25, \"cannonballCount\": 10, \"rotationSpeed\": 20}";
         std::ofstream(assets / "Data" / "StageData.json") << catalogue << "]}";
-        std::ofstream(root / "data" / engine::PreferenceStore::FileName) << R"({"Stage": 2, "MaxStage": 5})";
+        Record(R"({"Stage": 0, "MaxStage": 5})");
         engine::Resources::SetRoot(assets);
         std::string error;
         engine::Services::Settings().Set("consent.required", "false", error);
         engine::Services::Settings().Set("ads.enabled", "false", error);
     }
-    ~ScreensImageTest() override {
+    ~PanelImageTest() override {
         app.reset();
         engine::Services::Reset();
         engine::Resources::SetRoot({});
         std::error_code ec;
         fs::remove_all(root, ec);
     }
+
+    void Record(const char* json) const { std::ofstream(root / "data" / engine::PreferenceStore::FileName) << json; }
 
     // The game in its window, past the loading screen; false when no GL here.
     bool Launch() {
@@ -166,7 +169,7 @@ protected:
     std::unique_ptr<GameApp> app;
 };
 
-TEST_F(ScreensImageTest, TheSettingsPanelSlidesOpenAndTheSoundToggleShowsItsOffIcon) {
+TEST_F(PanelImageTest, TheSettingsPanelSlidesOpenAndTheSoundToggleShowsItsOffIcon) {
     if (!Launch()) GTEST_SKIP() << "no OpenGL here";
     Click(104, 1816);  // the gear
     Frames(30);        // the slide takes 0.2 s
@@ -187,7 +190,7 @@ TEST_F(ScreensImageTest, TheSettingsPanelSlidesOpenAndTheSoundToggleShowsItsOffI
     EXPECT_NE(record.find("\"Sound\": 0"), std::string::npos) << record;
 }
 
-TEST_F(ScreensImageTest, TheStageListShowsReachedAndLockedStagesAndScrollsToTheLast) {
+TEST_F(PanelImageTest, TheStageListShowsReachedAndLockedStagesAndScrollsToTheLast) {
     if (!Launch()) GTEST_SKIP() << "no OpenGL here";
     Click(240, 1816);  // the stage list button
     Frames(3);
@@ -235,7 +238,7 @@ TEST_F(ScreensImageTest, TheStageListShowsReachedAndLockedStagesAndScrollsToTheL
     EXPECT_GT(lockPixels, 50) << "the lock icon";
 }
 
-TEST_F(ScreensImageTest, OfflineTheAlertCoversTheGameAndGameTimeStops) {
+TEST_F(PanelImageTest, OfflineTheAlertCoversTheGameAndGameTimeStops) {
     if (!Launch()) GTEST_SKIP() << "no OpenGL here";
     std::string error;
     engine::Services::Settings().Set("net.reachable", "false", error);
@@ -258,6 +261,18 @@ TEST_F(ScreensImageTest, OfflineTheAlertCoversTheGameAndGameTimeStops) {
     EXPECT_GT(icon, 40) << "the crossed-out signal";
     const int title = Count(*shot, 200, 980, 880, 1080, [](engine::Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; });
     EXPECT_GT(title, 200) << "the title's letters";
+}
+
+TEST_F(PanelImageTest, AcceptingTheReviewPromptAsksTheReviewServiceAndKeepsTheAnswer) {
+    Record(R"({"Stage": 2, "MaxStage": 2})");  // the third stage offers the prompt
+    if (!Launch()) GTEST_SKIP() << "no OpenGL here";
+    engine::SceneObject* prompt = engine::Engine::Get().Find("Canvas/HUD/ReviewPanel");
+    ASSERT_NE(prompt, nullptr) << "the prompt is open";
+    Click(540, 580 + 250);  // "Rate now"
+    Frames(40);             // the review service answers after its latency
+    EXPECT_FALSE(prompt->ActiveSelf());
+    EXPECT_TRUE(engine::Stores::Saves().GetBool("isReview"));
+    EXPECT_NE(engine::Engine::Get().Find("ReviewFlow"), nullptr) << "the review flow was launched";
 }
 
 }  // namespace
