@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "apps/content-builder/CannonContent.h"
 #include "apps/content-builder/CubeFracture.h"
 #include "apps/content-builder/ObjWriter.h"
 #include "apps/content-builder/ProceduralModel.h"
@@ -225,5 +226,6 @@ int main(int argc, char** argv) {
         ok &= TemplateWriter::Save(*TargetTemplate("Showcase", voxels, voxel), assets / "Targets" / "Showcase.json");
     }
     ok &= WriteText(assets / "Data" / "StageData.json", catalogue);
+    ok &= content::WriteCannonContent(assets);
     return ok ? 0 : 1;
 }

@@ -11,6 +11,7 @@ namespace engine {
 namespace {
 
 Vec2Int g_screenSize{540, 960};
+Vec2Int g_windowSize{540, 960};
 
 std::vector<Canvas*>& Listed() {
     static std::vector<Canvas*> canvases;
@@ -49,7 +50,10 @@ void Canvas::DescribeFields(ComponentTypeBuilder<Canvas>& t) {
 
 Vec2Int Canvas::ScreenSize() { return g_screenSize; }
 
+Vec2Int Canvas::WindowSize() { return g_windowSize; }
+
 void Canvas::SetScreenSize(Vec2Int size) {
+    g_windowSize = size;
     g_screenSize = {std::max(size.x, 1), std::max(size.y, 1)};
 }
 

@@ -45,8 +45,12 @@ public:
 
     // The window's drawable size in pixels, shared by every canvas. The UI
     // event module and the renderer keep it up to date; tests set it.
+    // Never less than 1 x 1, so layouts never divide by zero.
     static Vec2Int ScreenSize();
     static void SetScreenSize(Vec2Int size);
+    // The size as last set, which is 0 x 0 while the window is minimised:
+    // what code that maps pointer positions must check before dividing.
+    static Vec2Int WindowSize();
 
     void OnActivate() override;
     void OnDeactivate() override;
