@@ -129,7 +129,7 @@ TEST_F(HitResolutionTest, BrokenVoxelReleasesItsPiecesInItsColour) {
         if (root->Name().rfind("Cube_cell", 0) == 0) {
             ++released;
             EXPECT_TRUE(root->ActiveInHierarchy());
-            EXPECT_EQ(root->GetComponent<engine::MeshRenderer>()->ActiveMaterial()->color, kRed);
+            EXPECT_EQ(ShownColour(*root), kRed);
         }
     EXPECT_EQ(released, 3);
 }
@@ -142,7 +142,7 @@ TEST_F(HitResolutionTest, PiecesTakeTheLookTheVoxelHasWhenItBreaks) {
     for (const auto& root : engine.Roots())
         if (root->Name().rfind("Cube_cell", 0) == 0) {
             ++released;
-            EXPECT_EQ(root->GetComponent<engine::MeshRenderer>()->ActiveMaterial()->color, kGreen);
+            EXPECT_EQ(ShownColour(*root), kGreen);
         }
     EXPECT_EQ(released, 3);
 }

@@ -117,12 +117,12 @@ TEST_F(TargetHolderTest, VoxelsShowTheirColourAndHideTheirPiecesInIt) {
     for (int i = 0; i < t.ChildCount(); ++i) {
         engine::SceneObject& voxel = t.Child(i);
         const engine::Color colour = voxel.GetComponent<Voxel>()->color;
-        EXPECT_EQ(voxel.GetComponent<engine::MeshRenderer>()->ActiveMaterial()->color, colour);
+        EXPECT_EQ(ShownColour(voxel), colour);
         ASSERT_GT(voxel.ChildCount(), 0);
         for (int p = 0; p < voxel.ChildCount(); ++p) {
             engine::SceneObject& piece = voxel.Child(p);
             EXPECT_FALSE(piece.ActiveInHierarchy()) << piece.Name() << " shows before the voxel breaks";
-            EXPECT_EQ(piece.GetComponent<engine::MeshRenderer>()->ActiveMaterial()->color, colour) << piece.Name();
+            EXPECT_EQ(ShownColour(piece), colour) << piece.Name();
         }
     }
 }
