@@ -27,6 +27,7 @@ constexpr int kDebris = 3000;
 struct Gpu {
     std::unique_ptr<SdlPlatform> platform;
     std::unique_ptr<GlRenderDevice> device;
+    std::unique_ptr<GlRenderDevice> hardEdges;  // the same without edge smoothing, to price it
 };
 
 Gpu& SharedGpu() {
@@ -40,7 +41,10 @@ Gpu& SharedGpu() {
         o.vsync = VsyncMode::Off;
         o.targetFrameRate = 0;
         g.platform = SdlPlatform::Create(o);
-        if (g.platform) g.device = GlRenderDevice::Create();
+        if (g.platform) {
+            g.device = GlRenderDevice::Create();
+            g.hardEdges = GlRenderDevice::Create(0);
+        }
         return g;
     }();
     return gpu;
@@ -110,31 +114,33 @@ struct TargetScene {
     }
 };
 
-void RunFrames(benchmark::State& state, CubeDrawMode mode) {
+void RunFrames(benchmark::State& state, CubeDrawMode mode, bool smooth = true) {
     Gpu& gpu = SharedGpu();
-    if (!gpu.device) {
+    GlRenderDevice* device = smooth ? gpu.device.get() : gpu.hardEdges.get();
+    if (!device) {
         state.SkipWithError("no OpenGL context (SDL offscreen driver with Mesa is needed)");
         return;
     }
     TargetScene scene(static_cast<int>(state.range(0)));
-    gpu.device->SetCubeDrawMode(mode);
-    scene.Draw(*gpu.device);  // uploads the mesh
+    device->SetCubeDrawMode(mode);
+    scene.Draw(*device);  // uploads the mesh
     double seconds = 0.0;
     for (auto _ : state) {
         const double start = gpu.platform->NowSeconds();
-        scene.Draw(*gpu.device);
+        scene.Draw(*device);
         seconds += gpu.platform->NowSeconds() - start;
     }
-    const FrameStats s = gpu.device->LastFrameStats();
+    const FrameStats s = device->LastFrameStats();
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["triangles"] = static_cast<double>(s.triangles);
     state.counters["instances"] = static_cast<double>(s.instances);
     state.counters["frame_ms"] = benchmark::Counter(seconds * 1e3, benchmark::Counter::kAvgIterations);
-    gpu.device->SetCubeDrawMode(CubeDrawMode::VisibleFaces);
+    device->SetCubeDrawMode(CubeDrawMode::VisibleFaces);
 }
 
 void BM_DrawTarget(benchmark::State& state) { RunFrames(state, CubeDrawMode::VisibleFaces); }
 void BM_DrawTargetNaive(benchmark::State& state) { RunFrames(state, CubeDrawMode::WholeCubes); }
+void BM_DrawTargetHardEdges(benchmark::State& state) { RunFrames(state, CubeDrawMode::VisibleFaces, false); }
 
 // The CPU share of a frame: culling, face expansion and batching, no GPU.
 void BM_BatchTarget(benchmark::State& state) {
@@ -165,6 +171,7 @@ void BM_CullerBreakUp(benchmark::State& state) {
 
 BENCHMARK(BM_DrawTarget)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawTargetNaive)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawTargetHardEdges)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BatchTarget)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CullerBreakUp)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -175,6 +182,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     SharedGpu().device.reset();
+    SharedGpu().hardEdges.reset();
     SharedGpu().platform.reset();
     return 0;
 }

@@ -118,6 +118,52 @@ TEST_F(GlRenderDeviceTest, LitCubeIsSolidFromEverySide) {
     }
 }
 
+// A tilted cube's outline crosses pixels: smooth edges blend them between
+// the cube and the backdrop; a device asked for hard edges leaves none.
+TEST_F(GlRenderDeviceTest, EdgesRampIntoTheBackdropUnlessHardEdgesAreAskedFor) {
+    const auto blended = [&](RenderDevice& d) {
+        FrameSetup setup;
+        setup.width = kWidth;
+        setup.height = kHeight;
+        setup.backdrop = Backdrop::SolidColor(kBackdrop);
+        d.BeginFrame(setup);
+        d.SetCamera(camera);
+        d.SetLight(light);
+        DrawItem item;
+        item.mesh = &cube;
+        item.material = &unlitRed;
+        item.model = Mat4::TRS({0, 0, 0}, Quat::Euler(0, 0, 30), Vec3::One());
+        d.Submit(item);
+        d.EndFrame();
+        const Texture image = *d.ReadPixels();
+        EXPECT_TRUE(ColorNear(At(image, {kWidth / 2.0f, kHeight / 2.0f}), kRed)) << "inside the face stays exact";
+        int between = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Color c = image.GetPixel(x, y);
+                between += !ColorNear(c, kRed, 0.03f) && !ColorNear(c, kBackdrop, 0.03f);
+            }
+        return between;
+    };
+    EXPECT_GT(blended(device()), 100);
+    auto hard = GlRenderDevice::Create(0);
+    ASSERT_NE(hard, nullptr);
+    EXPECT_EQ(blended(*hard), 0);
+}
+
+TEST_F(GlRenderDeviceTest, FaceOnVoxelsDarkenTowardsTheirRims) {
+    for (const CubeDrawMode mode : {CubeDrawMode::VisibleFaces, CubeDrawMode::WholeCubes}) {
+        device().SetCubeDrawMode(mode);
+        Begin();
+        DrawCube({0, 0, 0}, litWhite);
+        const Texture image = End();
+        const Color centre = At(image, ScreenOf({0, 0, -0.5f}));
+        const Color rim = At(image, ScreenOf({0.46f, 0, -0.5f}));
+        EXPECT_GT(centre.r, rim.r + 0.05f) << static_cast<int>(mode);
+        EXPECT_NEAR(centre.r, centre.g, 0.05f) << "darker, not tinted";
+    }
+}
+
 TEST_F(GlRenderDeviceTest, FacesTowardsTheLightAreBrighterThanFacesAway) {
     light.direction = {0, -1, 0};  // straight down
     camera.position = {0, 3, -4};
