@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/BenchMain.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/CubeFaceCuller.h"
@@ -47,6 +48,15 @@ Gpu& SharedGpu() {
         }
         return g;
     }();
+    // The device and the context go before static destruction tears down
+    // what they rest on.
+    static const bool cleanedUpAtEnd = (bench::AtEnd([] {
+                                            gpu.hardEdges.reset();
+                                            gpu.device.reset();
+                                            gpu.platform.reset();
+                                        }),
+                                        true);
+    (void)cleanedUpAtEnd;
     return gpu;
 }
 
@@ -174,15 +184,3 @@ BENCHMARK(BM_DrawTargetNaive)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRea
 BENCHMARK(BM_DrawTargetHardEdges)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BatchTarget)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CullerBreakUp)->Arg(10000)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv) {
-    Log::SetStderrLevel(LogLevel::Warning);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SharedGpu().device.reset();
-    SharedGpu().hardEdges.reset();
-    SharedGpu().platform.reset();
-    return 0;
-}
