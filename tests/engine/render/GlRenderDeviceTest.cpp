@@ -21,25 +21,18 @@ constexpr int kHeight = 240;
 constexpr Color kBackdrop{0.1f, 0.2f, 0.3f};
 constexpr Color kRed{1, 0, 0};
 
-class GlRenderDeviceTest : public ::testing::Test {
+class GlRenderDeviceTest : public ::test::OffscreenGlSuite<kWidth, kHeight> {
 protected:
-    static void SetUpTestSuite() {
-        _gl = ::test::OffscreenGl::Open(kWidth, kHeight);
-        _device = _gl ? _gl->device.get() : nullptr;
-    }
-    static void TearDownTestSuite() {
-        _device = nullptr;
-        _gl.reset();
-    }
     void SetUp() override {
-        if (_device == nullptr) GTEST_SKIP() << "OpenGL 3.3 could not be initialised here (SDL offscreen + Mesa)";
+        OffscreenGlSuite::SetUp();
+        if (IsSkipped()) return;
         camera.position = {0, 0, -5};
         unlitRed.shading = ShadingKind::Unlit;
         unlitRed.color = kRed;
         device().SetCubeDrawMode(CubeDrawMode::VisibleFaces);
     }
 
-    RenderDevice& device() { return *_device; }
+    RenderDevice& device() { return Gl(); }
 
     void Begin(Backdrop backdrop = Backdrop::SolidColor(kBackdrop)) {
         FrameSetup setup;
@@ -76,10 +69,6 @@ protected:
     Mesh cube = Mesh::Cube();
     Material unlitRed;
     Material litWhite;
-
-private:
-    static inline std::unique_ptr<::test::OffscreenGl> _gl;
-    static inline GlRenderDevice* _device = nullptr;  // owned by _gl
 };
 
 TEST_F(GlRenderDeviceTest, RedCubeShowsWhereItStandsAndTheBackdropElsewhere) {
