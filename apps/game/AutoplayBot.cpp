@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "engine/services/HouseAdvert.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -100,6 +101,25 @@ void AutoplayBot::Frame(std::vector<InputEvent>& events) {
     if (!root || !root->_gameStarted) return;
     if (!_subscribed) Subscribe();
     GameManager& game = Managers::Game();
+
+    // An advert takes the whole screen: close it once it lets itself be
+    // closed (a rewarded one after its reward), as a player would.
+    if (auto adverts = Engine::Get().FindComponents<HouseAdvert>(); !adverts.empty()) {
+        _drag = Drag::None;
+        HouseAdvert& ad = *adverts.front();
+        Button* close = ad.CloseButton();
+        const double now = Time::UnscaledTime();
+        if (close && ad.SecondsLeft() <= 0 && (_lastClick < 0 || now - _lastClick > 0.3)) {
+            if (auto* rect = close->Owner().GetComponent<RectTransform>()) {
+                const UiRect r = rect->ScreenRect();
+                const Vec2 c{(r.min.x + r.max.x) * 0.5f, (r.min.y + r.max.y) * 0.5f};
+                events.push_back(InputEvent::PointerDown(c));
+                events.push_back(InputEvent::PointerUp(c));
+                _lastClick = now;
+            }
+        }
+        return;
+    }
     // Shots are the balls the budget lost: a release that fired nothing is none.
     if (_lastCount >= 0 && game.CannonballCount < _lastCount) _shots += _lastCount - game.CannonballCount;
     _lastCount = game.CannonballCount;

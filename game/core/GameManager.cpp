@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/Haptics.h"
 #include "game/cannon/Cannon.h"
+#include "game/core/AdManager.h"
 #include "game/core/Managers.h"
 #include "game/core/UIManager.h"
 #include "game/data/StageDatabase.h"
@@ -62,6 +63,8 @@ void GameManager::Init() {
         }
         if (_data.CurrentStage > _stageCount) _data.CurrentStage = _stageCount;
     }
+    // The ad manager's interstitial counter starts from the record.
+    if (AdManager::HasInstance()) AdManager::Instance().SetAdCount(_data.Ad);
 }
 
 void GameManager::OnGameSceneLoaded() {
@@ -167,6 +170,9 @@ void GameManager::NoMoreBall() {
 void GameManager::LoadNextStage() {
     if (CurrentGameStatus != GameStatus::Ending) return;
     SaveUserData();
+    // Counts toward the interstitial cadence; the manager writes its counter
+    // back into the record through SetAdCount.
+    if (AdManager::HasInstance()) AdManager::Instance().TryShowInterstitialAd(1);
     SetStatus(GameStatus::BeforeStart);
     ++_data.CurrentStage;
     LoadStage(_data.CurrentStage);

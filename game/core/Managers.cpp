@@ -3,6 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/AppServicesClient.h"
+#include "engine/services/Services.h"
+#include "game/core/AdManager.h"
 
 engine::Ref<Managers> Managers::_instance;
 
@@ -26,6 +29,19 @@ void Managers::OnCreate() {
     }
     _instance = this;
     Owner().SurviveSceneLoads();
+    // Nothing waits for the check; its continuation only stores and logs.
+    engine::AppServicesClient& client = engine::Services::AppServices();
+    std::shared_ptr<AppSlot> slot = app;
+    client.CheckAndFixDependenciesAsync([slot, &client](engine::DependencyStatus status) {
+        if (status == engine::DependencyStatus::Available) {
+            slot->store(client.DefaultApp());
+            engine::Log::Info("Analytics initialised");
+        } else {
+            engine::Log::Error("Could not resolve all app-services dependencies: {0}",
+                               engine::DependencyStatusName(status));
+            engine::Log::Info("Analytics not initialised");
+        }
+    });
 }
 
 void Managers::OnFirstFrame() {
@@ -40,8 +56,20 @@ void Managers::OnFirstFrame() {
 
 void Managers::OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMode) {
     if (scene.name != "Game") return;
+    // At most one app-open advert per launch: on the first load of the game scene.
+    if (AdManager::HasInstance()) {
+        AdManager& ads = AdManager::Instance();
+        if (ads.isNewStart) {
+            ads.isNewStart = false;
+            if (ads.IsAppOpenAdLoaded()) {
+                engine::Log::Debug("-----");
+                ads.ShowAppOpenAd();
+            }
+        }
+    }
     _ui.Init();
     _game.Init();
+    if (AdManager::HasInstance()) AdManager::Instance().LoadBannerAd();
     _gameStarted = true;
 }
 

@@ -3,6 +3,9 @@
 // data manager and gives static access to them; starts the game flow when
 // the scene "Game" has loaded, drives it every frame and saves the player
 // record when the game quits or is sent to the background.
+#include <atomic>
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/core/DataManager.h"
@@ -10,6 +13,7 @@
 #include "game/core/UIManager.h"
 
 namespace engine {
+struct AppHandle;
 struct Scene;
 enum class LoadSceneMode;
 }  // namespace engine
@@ -27,6 +31,10 @@ public:
     static Managers* TryInstance() { return _instance.Get(); }
 
     bool _gameStarted = false;
+    // The app-services client's default app, stored by the dependency
+    // check's continuation on its worker thread; nothing else reads it.
+    using AppSlot = std::atomic<std::shared_ptr<engine::AppHandle>>;
+    std::shared_ptr<AppSlot> app = std::make_shared<AppSlot>();
 
     void OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMode mode);
     // The application lost focus or was minimised (true), or came back.

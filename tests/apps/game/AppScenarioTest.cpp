@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "apps/game/AutoplayBot.h"
 #include "apps/game/GameApp.h"
@@ -129,7 +130,11 @@ TEST_F(AppScenarioTest, NoRunOfAnyModeLosesAStoredRecord) {
 TEST_F(AppScenarioTest, LosingFocusPausesGameTimeAndSavesRegainingItResumes) {
     GameApp app(Options());
     ASSERT_TRUE(app.Start());
-    for (int i = 0; i < 200 && !(Managers::TryInstance() && Managers::TryInstance()->_gameStarted); ++i) app.Frame();
+    // The scene file is read on a loader thread: frames until it is in.
+    for (int i = 0; i < 20000 && !(Managers::TryInstance() && Managers::TryInstance()->_gameStarted); ++i) {
+        app.Frame();
+        if (i > 100) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     ASSERT_TRUE(Managers::TryInstance() && Managers::TryInstance()->_gameStarted);
     Managers::Game().GetMoney(25);  // in memory until a save
     app.Headless()->PushEvent(engine::InputEvent::FocusLost());

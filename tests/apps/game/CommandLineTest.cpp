@@ -62,10 +62,7 @@ TEST(CommandLineTest, HelpListsExactlyTheFlagsParseReadsAndTheAssetsVariable) {
         const size_t end = usage.find_first_of(" \n", at + 2);
         std::string flag = usage.substr(at + 2, end - at - 2);
         std::vector<std::string> args{flag};
-        if (usage[end] == ' ' && usage[end + 1] != ' ') args.push_back(flag == "--size"      ? "100x100"
-                          : flag == "--click"   ? "1:1,1"
-                          : flag == "--service" ? "ads.test=true"
-                                                : "1");
+        if (usage[end] == ' ' && usage[end + 1] != ' ') args.push_back(flag == "--size" ? "100x100" : flag == "--click" ? "1:1,1" : flag == "--service" ? "net.reachable=true" : "1");
         CommandLine o;
         std::string error;
         EXPECT_TRUE(Parse(args, o, error)) << flag << ": " << error;
