@@ -16,6 +16,7 @@
 #include "apps/content-builder/UiSounds.h"
 #include "apps/content-builder/UiSprites.h"
 #include "apps/content-builder/ToolCommandLine.h"
+#include "apps/content-builder/UiIcons.h"
 #include "apps/content-builder/Voxeliser.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/StandardLoaders.h"
@@ -231,5 +232,6 @@ int main(int argc, char** argv) {
     ok &= content::UiSprites::WriteAll(assets);
     ok &= content::UiSounds::WriteAll(assets);
     ok &= content::WriteCannonContent(assets);
+    ok &= content::UiIcons::WriteAll(assets);
     return ok ? 0 : 1;
 }

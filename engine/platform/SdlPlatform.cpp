@@ -172,6 +172,18 @@ bool SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                     out.push_back(InputEvent::PointerUp(ToPixels(e.button.x, e.button.y)));
                 break;
+            case SDL_MOUSEWHEEL: {
+                // Where the pointer was when the wheel turned.
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+                const int x = e.wheel.mouseX, y = e.wheel.mouseY;
+#else
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+#endif
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                out.push_back(InputEvent::Wheel(ToPixels(x, y), Vec2{static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)} * flip));
+                break;
+            }
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
                     out.push_back(InputEvent::PointerMove(ToPixels(e.motion.x, e.motion.y)));

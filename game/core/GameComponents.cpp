@@ -30,6 +30,16 @@
 #include "game/sceneloader/SceneLoader.h"
 #include "game/ui/Joystick.h"
 #include "game/ui/UIToggle.h"
+#include "game/services/GDPRScript.h"
+#include "game/services/InternetConnectionChecker.h"
+#include "game/services/StoreReview.h"
+#include "game/ui/ItemButton.h"
+#include "game/ui/SettingsUI.h"
+#include "game/ui/SoundButton.h"
+#include "game/ui/StagePanel.h"
+#include "game/ui/StageSelectButton.h"
+#include "game/ui/StageSelectUI.h"
+#include "game/ui/VibrateButton.h"
 
 void RegisterGameComponents() {
     // The project's physics layers: voxels of targets, and the source model
@@ -42,8 +52,8 @@ void RegisterGameComponents() {
     engine::RegisterComponent<Cannon>();
     engine::RegisterComponent<Cannonball>();
     engine::RegisterComponent<CameraController>();
-    engine::RegisterComponent<Joystick>();
     engine::RegisterComponent<AdManager>();
+    engine::RegisterComponent<Joystick>();
     engine::RegisterComponent<Voxel>();
     engine::RegisterComponent<CubePiece>();
     engine::RegisterComponent<EnemyData>();
@@ -63,6 +73,16 @@ void RegisterGameComponents() {
     engine::RegisterComponent<ClosePanelButton>();
     engine::RegisterComponent<LoadingSceneController>();
     engine::RegisterComponent<SceneLoader>();
+    engine::RegisterComponent<ItemButton>();
+    engine::RegisterComponent<SettingsUI>();
+    engine::RegisterComponent<GDPRScript>();
+    engine::RegisterComponent<StoreReview>();
+    engine::RegisterComponent<InternetConnectionChecker>();
+    engine::RegisterComponent<SoundButton>();
+    engine::RegisterComponent<VibrateButton>();
+    engine::RegisterComponent<StageSelectButton>();
+    engine::RegisterComponent<StageSelectUI>();
+    engine::RegisterComponent<StagePanel>();
     StageDatabase::RegisterLoader();
 }
 

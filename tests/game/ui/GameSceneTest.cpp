@@ -40,13 +40,13 @@ TEST_F(GameSceneTest, HudShowsTheStageMoneyAndBalls) {
 
 TEST_F(GameSceneTest, TheReviewPromptOpensOnTheThirdStageAndItsButtonsCloseIt) {
     scene.Game().ChangeStage(2);
-    ASSERT_TRUE(scene.Find("Canvas/HUD/ReviewPanel")->ActiveSelf());
-    Click("Canvas/HUD/ReviewPanel/Panel/ReviewLater");
-    EXPECT_FALSE(scene.Find("Canvas/HUD/ReviewPanel")->ActiveSelf());
+    ASSERT_TRUE(scene.Find("Canvas/ReviewPanel")->ActiveSelf());
+    Click("Canvas/ReviewPanel/Panel/ReviewLater");
+    EXPECT_FALSE(scene.Find("Canvas/ReviewPanel")->ActiveSelf());
     scene.Game().ChangeStage(5);
-    ASSERT_TRUE(scene.Find("Canvas/HUD/ReviewPanel")->ActiveSelf());
-    Click("Canvas/HUD/ReviewPanel/Panel/ReviewAccept");
-    EXPECT_FALSE(scene.Find("Canvas/HUD/ReviewPanel")->ActiveSelf());
+    ASSERT_TRUE(scene.Find("Canvas/ReviewPanel")->ActiveSelf());
+    Click("Canvas/ReviewPanel/Panel/ReviewAccept");
+    EXPECT_FALSE(scene.Find("Canvas/ReviewPanel")->ActiveSelf());
 }
 
 TEST_F(GameSceneTest, ClaimPaysTheRouletteRewardAndMovesOn) {
