@@ -17,6 +17,7 @@
 #include "engine/render/Texture.h"
 #include "engine/services/Services.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/store/SaveStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/core/Managers.h"
@@ -56,6 +57,8 @@ protected:
                          "\", \"enemyScale\": 0.25, \"cannonballCount\": 10, \"rotationSpeed\": 20}";
         std::ofstream(assets / "Data" / "StageData.json") << catalogue << "]}";
         std::ofstream(root / "data" / engine::PreferenceStore::FileName) << R"({"Stage": 2, "MaxStage": 5})";
+        // Stage index 2 offers the review prompt until it was accepted; these screens are seen without it.
+        std::ofstream(root / "data" / engine::SaveStore::FileName) << R"({"isReview": {"type": "bool", "value": true}})";
         engine::Resources::SetRoot(assets);
         std::string error;
         engine::Services::Settings().Set("consent.required", "false", error);
