@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "apps/content-builder/CannonContent.h"
 #include "apps/content-builder/CubeFracture.h"
 #include "apps/content-builder/ObjWriter.h"
 #include "apps/content-builder/ProceduralModel.h"
@@ -230,6 +231,7 @@ int main(int argc, char** argv) {
     ok &= WriteText(assets / "Data" / "StageData.json", catalogue);
     ok &= content::UiSprites::WriteAll(assets);
     ok &= content::UiSounds::WriteAll(assets);
+    ok &= content::WriteCannonContent(assets);
     ok &= content::UiIcons::WriteAll(assets);
     return ok ? 0 : 1;
 }

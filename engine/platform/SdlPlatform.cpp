@@ -61,10 +61,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
 }
 
 bool SdlPlatform::Open(const SdlPlatformOptions& options) {
-    // Touch arrives as the mouse (SDL synthesises it); the reverse would send
-    // every click twice.
+    // Touch is read as touch (the first finger is the pointer); neither kind
+    // is synthesised from the other, which would send every press twice.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (!InitVideo()) return false;
     _videoInitialised = true;
     _videoDriver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -140,6 +140,13 @@ Vec2 SdlPlatform::ToPixels(int windowX, int windowY) const {
     return {px, static_cast<float>(_drawableSize.y) - 1.0f - py};
 }
 
+Vec2 SdlPlatform::FingerToPixels(float x, float y) const {
+    // Fingers report 0..1 across the window, top-left origin.
+    const float px = x * static_cast<float>(_drawableSize.x);
+    const float py = y * static_cast<float>(_drawableSize.y);
+    return {px, static_cast<float>(_drawableSize.y) - 1.0f - py};
+}
+
 bool SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
     _wentDown.fill(false);
     SDL_Event e;
@@ -158,11 +165,11 @@ bool SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT)
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                     out.push_back(InputEvent::PointerDown(ToPixels(e.button.x, e.button.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT)
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                     out.push_back(InputEvent::PointerUp(ToPixels(e.button.x, e.button.y)));
                 break;
             case SDL_MOUSEWHEEL: {
@@ -178,7 +185,24 @@ bool SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
                 break;
             }
             case SDL_MOUSEMOTION:
-                out.push_back(InputEvent::PointerMove(ToPixels(e.motion.x, e.motion.y)));
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    out.push_back(InputEvent::PointerMove(ToPixels(e.motion.x, e.motion.y)));
+                break;
+            // The first finger down is the pointer until it lifts; others are ignored.
+            case SDL_FINGERDOWN:
+                if (_fingerDown) break;
+                _fingerDown = true;
+                _finger = static_cast<long long>(e.tfinger.fingerId);
+                out.push_back(InputEvent::PointerDown(FingerToPixels(e.tfinger.x, e.tfinger.y)));
+                break;
+            case SDL_FINGERMOTION:
+                if (_fingerDown && static_cast<long long>(e.tfinger.fingerId) == _finger)
+                    out.push_back(InputEvent::PointerMove(FingerToPixels(e.tfinger.x, e.tfinger.y)));
+                break;
+            case SDL_FINGERUP:
+                if (!_fingerDown || static_cast<long long>(e.tfinger.fingerId) != _finger) break;
+                _fingerDown = false;
+                out.push_back(InputEvent::PointerUp(FingerToPixels(e.tfinger.x, e.tfinger.y)));
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

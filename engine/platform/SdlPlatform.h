@@ -54,6 +54,7 @@ private:
     bool Open(const SdlPlatformOptions& options);
     void RefreshDrawableSize();
     Vec2 ToPixels(int windowX, int windowY) const;
+    Vec2 FingerToPixels(float x, float y) const;
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
@@ -61,6 +62,8 @@ private:
     std::string _videoDriver;
     Vec2Int _drawableSize;
     Vec2Int _windowSize;
+    bool _fingerDown = false;
+    long long _finger = 0;  // the touch that acts as the pointer while _fingerDown
     std::array<bool, static_cast<size_t>(Key::Count)> _wentDown{};
     bool _quitRequested = false;
     bool _vsyncActive = false;

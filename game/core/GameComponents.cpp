@@ -3,11 +3,11 @@
 #include "engine/core/ComponentTypeBuilder.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
-#include "engine/services/RegisterServiceComponents.h"
-#include "game/core/AdManager.h"
 #include "game/camera/CameraController.h"
 #include "game/cannon/Cannon.h"
 #include "game/cannon/Cannonball.h"
+#include "engine/services/RegisterServiceComponents.h"
+#include "game/core/AdManager.h"
 #include "game/core/Managers.h"
 #include "game/data/StageDatabase.h"
 #include "game/enemy/CubePiece.h"
@@ -49,10 +49,10 @@ void RegisterGameComponents() {
     engine::Layers::Define(10, "Debris");
     engine::RegisterServiceComponents();
     engine::RegisterComponent<Managers>();
-    engine::RegisterComponent<AdManager>();
     engine::RegisterComponent<Cannon>();
     engine::RegisterComponent<Cannonball>();
     engine::RegisterComponent<CameraController>();
+    engine::RegisterComponent<AdManager>();
     engine::RegisterComponent<Joystick>();
     engine::RegisterComponent<Voxel>();
     engine::RegisterComponent<CubePiece>();

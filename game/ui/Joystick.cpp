@@ -29,7 +29,7 @@ bool Joystick::Normalise(engine::Vec2 pixels, engine::Vec2Int screen, engine::Ve
 
 bool Joystick::FireVector(engine::Vec2 pixels, engine::Vec3& out) const {
     engine::Vec2 n;
-    if (!Normalise(pixels, engine::Canvas::ScreenSize(), n)) return false;
+    if (!Normalise(pixels, engine::Canvas::WindowSize(), n)) return false;
     out = GetDirection(n);
     return true;
 }

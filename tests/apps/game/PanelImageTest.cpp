@@ -266,7 +266,7 @@ TEST_F(PanelImageTest, OfflineTheAlertCoversTheGameAndGameTimeStops) {
 TEST_F(PanelImageTest, AcceptingTheReviewPromptAsksTheReviewServiceAndKeepsTheAnswer) {
     Record(R"({"Stage": 2, "MaxStage": 2})");  // the third stage offers the prompt
     if (!Launch()) GTEST_SKIP() << "no OpenGL here";
-    engine::SceneObject* prompt = engine::Engine::Get().Find("Canvas/HUD/ReviewPanel");
+    engine::SceneObject* prompt = engine::Engine::Get().Find("Canvas/ReviewPanel");
     ASSERT_NE(prompt, nullptr) << "the prompt is open";
     Click(540, 580 + 250);  // "Rate now"
     Frames(40);             // the review service answers after its latency

@@ -32,6 +32,15 @@ protected:
         SDL_PushEvent(&e);
     }
 
+    void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    }
+
     void PushKey(SDL_Keycode code, Uint8 repeat) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
@@ -91,6 +100,32 @@ TEST_F(SdlPlatformTest, QuitEventStopsPolling) {
     EXPECT_TRUE(platform->QuitRequested());
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().type, InputEventType::Quit);
+}
+
+TEST_F(SdlPlatformTest, TheFirstFingerIsThePointerAndMouseCopiesOfTouchAreDropped) {
+    Poll();
+    PushFinger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
+    PushFinger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);  // a second finger: not the pointer
+    PushFinger(SDL_FINGERMOTION, 8, 0.8f, 0.8f);
+    PushFinger(SDL_FINGERMOTION, 7, 0.75f, 0.5f);
+    SDL_Event copy{};
+    copy.type = SDL_MOUSEMOTION;
+    copy.motion.which = SDL_TOUCH_MOUSEID;  // a mouse event made from the touch
+    SDL_PushEvent(&copy);
+    PushFinger(SDL_FINGERUP, 8, 0.8f, 0.8f);
+    PushFinger(SDL_FINGERUP, 7, 0.75f, 0.5f);
+    const auto events = Poll();
+    std::vector<InputEvent> pointer;
+    for (const auto& e : events)
+        if (e.type == InputEventType::PointerDown || e.type == InputEventType::PointerMove ||
+            e.type == InputEventType::PointerUp)
+            pointer.push_back(e);
+    ASSERT_EQ(pointer.size(), 3u);
+    EXPECT_EQ(pointer[0].type, InputEventType::PointerDown);
+    EXPECT_EQ(pointer[0].position, (Vec2{100, 74}));  // bottom-left origin, drawable pixels
+    EXPECT_EQ(pointer[1].type, InputEventType::PointerMove);
+    EXPECT_EQ(pointer[1].position, (Vec2{150, 49}));
+    EXPECT_EQ(pointer[2].type, InputEventType::PointerUp);
 }
 
 }  // namespace

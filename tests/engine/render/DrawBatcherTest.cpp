@@ -211,5 +211,33 @@ TEST_F(DrawBatcherTest, TiledLineTextureRepeatsOncePerWidth) {
     EXPECT_FLOAT_EQ(maxU, 4.0f);
 }
 
+TEST_F(DrawBatcherTest, ATaperingLineNarrowsFadesAndRepeatsItsTexturePerLocalWidth) {
+    Begin();
+    Polyline line;
+    line.points = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+    line.width = 0.4f;
+    line.widthCurve = {1.0f, 0.25f};  // 0.4 at the start, 0.25 in the middle, 0.1 at the end
+    line.alphaCurve = {1.0f, 1.0f, 0.0f};
+    line.textureMode = LineTextureMode::Tile;
+    device.DrawPolyline(line);
+    End();
+    const auto v = device.Batcher().LineVertices();
+    ASSERT_EQ(v.size(), 12u);
+    const auto across = [&](size_t a, size_t b) {
+        return (Vec3{v[a].position[0], v[a].position[1], v[a].position[2]} -
+                Vec3{v[b].position[0], v[b].position[1], v[b].position[2]})
+            .Magnitude();
+    };
+    EXPECT_NEAR(across(0, 1), 0.4f, 1e-5f) << "full width at the first point";
+    EXPECT_NEAR(across(2, 5), 0.25f, 1e-5f) << "the curve's middle";
+    EXPECT_NEAR(across(8, 11), 0.1f, 1e-5f) << "narrow at the end";
+    EXPECT_EQ(v[0].color[3], 255);
+    EXPECT_EQ(v[6].color[3], 255) << "opaque up to the middle";
+    EXPECT_EQ(v[8].color[3], 0) << "faded out at the end";
+    // Each segment repeats once per its average width: 1 / 0.325 then 1 / 0.175.
+    EXPECT_NEAR(v[2].uv[0], 1.0f / 0.325f, 1e-4f);
+    EXPECT_NEAR(v[8].uv[0], 1.0f / 0.325f + 1.0f / 0.175f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace engine

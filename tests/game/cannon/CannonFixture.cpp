@@ -23,11 +23,12 @@ CannonFixture::CannonFixture() {
     RegisterPhysicsComponents();
     RegisterUiComponents();
     engine.AddModule(events);
-    SceneObject& o = engine.CreateObject("Cannon");
+    auto cannonTemplate = Resources::Load<ObjectTemplate>("Templates/Cannon");
+    EXPECT_TRUE(cannonTemplate);
+    SceneObject& o = cannonTemplate ? cannonTemplate->Instantiate() : engine.CreateObject("Cannon");
     o.SetPosition(kCannonPosition);
-    cannon = &o.AddComponent<Cannon>();
-    cannon->barrelOffset = kBarrelOffset;
-    cannon->cannonballOriginal = Resources::Load<ObjectTemplate>("Templates/Cannonball");
+    cannon = o.GetComponent<Cannon>();
+    if (!cannon) cannon = &o.AddComponent<Cannon>();
     GameManager& game = Managers::Game();
     game.Cannon = cannon;
 }
@@ -57,17 +58,12 @@ Joystick& CannonFixture::AddJoystick() {
     SceneObject& canvas = engine.CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
     canvas.AddComponent<RectTransform>().Stretch();
-    SceneObject& o = engine.CreateObject("Joystick", &canvas);
-    auto& rect = o.AddComponent<RectTransform>();
-    // Everything below the top bar.
-    rect.anchorMin = {0, 0};
-    rect.anchorMax = {1, 1};
-    rect.pivot = {0.5f, 0};
-    rect.sizeDelta = {0, -160};
-    rect.anchoredPosition = {0, 0};
-    o.AddComponent<Image>().color = Color(1, 1, 1, 0);
-    line = &o.AddComponent<LineRenderer>();
-    joystick = &o.AddComponent<Joystick>();
+    auto aimTemplate = Resources::Load<ObjectTemplate>("Templates/Joystick");
+    EXPECT_TRUE(aimTemplate);
+    SceneObject& o = aimTemplate ? aimTemplate->Instantiate(&canvas) : engine.CreateObject("Joystick", &canvas);
+    line = o.GetComponent<LineRenderer>();
+    joystick = o.GetComponent<Joystick>();
+    if (!joystick) joystick = &o.AddComponent<Joystick>();
     StepFrame();
     return *joystick;
 }
@@ -84,13 +80,4 @@ void CannonFixture::Drag(Vec2 from, Vec2 to, bool release) {
     StepFrame();
 }
 
-Vec2 CannonFixture::PixelAimingAt(const Vec3& target) const {
-    const Vec3 start = kCannonPosition + kBarrelOffset;
-    const float t = (target.z - start.z) / 12.75f;
-    const float g = -9.81f;
-    const Vec3 v{(target.x - start.x) / t, (target.y - start.y - 0.5f * g * t * t) / t, 12.75f};
-    const float nx = v.x / 7.5f;
-    const float ny = (v.y / 15.0f - 1.1f) * 0.6f;
-    const Vec2Int screen = Canvas::ScreenSize();
-    return {(nx + 1.0f) * 0.5f * float(screen.x), (ny + 1.0f) * 0.5f * float(screen.y)};
-}
+Vec3 CannonFixture::Barrel() const { return kCannonPosition + cannon->barrelOffset; }

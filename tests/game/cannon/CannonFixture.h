@@ -1,6 +1,7 @@
 #pragma once
-// The target world of the voxel tests plus a cannon loaded from the real
-// ball template, and the aiming control on a 1080 x 1920 screen.
+// The target world of the voxel tests plus the real cannon (its template,
+// with the real ball) and, on demand, the real aiming control on a
+// 1080 x 1920 screen.
 #include "TargetFixture.h"
 #include "engine/ui/UiEvents.h"
 
@@ -14,7 +15,6 @@ class LineRenderer;
 class CannonFixture : public TargetFixture {
 protected:
     static constexpr engine::Vec3 kCannonPosition{0, 0, -9};
-    static constexpr engine::Vec3 kBarrelOffset{0, 1.65f, 1.25f};
 
     CannonFixture();
     ~CannonFixture() override;
@@ -28,9 +28,8 @@ protected:
     Joystick& AddJoystick();
     // A drag as the player makes it: down, moves, up, one frame each.
     void Drag(engine::Vec2 from, engine::Vec2 to, bool release = true);
-    // The pixel position the mapping sends along a path through `target` at
-    // the control's screen size (the flight leaves from the barrel).
-    engine::Vec2 PixelAimingAt(const engine::Vec3& target) const;
+    // Where a loaded ball sits.
+    engine::Vec3 Barrel() const;
 
     engine::UiEvents events{{1080, 1920}};
     Cannon* cannon = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/camera/CameraController.h"
 #include "game/cannon/Cannon.h"
 #include "game/cannon/Cannonball.h"
 #include "game/core/GameManager.h"
@@ -23,7 +24,7 @@ TEST_F(CannonTest, ALoadedBallWaitsAtTheBarrelInItsColour) {
     StepSeconds(0.5f);
     SceneObject* ball = Ball();
     ASSERT_NE(ball, nullptr);
-    const Vec3 barrel = kCannonPosition + kBarrelOffset;
+    const Vec3 barrel = Barrel();
     EXPECT_NEAR((ball->Position() - barrel).Magnitude(), 0.0f, 1e-5f) << "held still, not falling";
     const Material* m = ball->GetComponent<MeshRenderer>()->ActiveMaterial();
     ASSERT_NE(m, nullptr);
@@ -35,7 +36,7 @@ TEST_F(CannonTest, ALoadedBallWaitsAtTheBarrelInItsColour) {
 TEST_F(CannonTest, TheBarrelOffsetIsAddedWithoutTheCannonsRotation) {
     cannon->Owner().SetRotation(Quat::Euler(0, 90, 0));
     const Vec3 p = Managers::Game().GetCannonballPosition();
-    EXPECT_NEAR((p - (kCannonPosition + kBarrelOffset)).Magnitude(), 0.0f, 1e-5f);
+    EXPECT_NEAR((p - (Barrel())).Magnitude(), 0.0f, 1e-5f);
     Load(kRed);
     EXPECT_NEAR((Ball()->Position() - p).Magnitude(), 0.0f, 1e-5f);
 }
@@ -148,6 +149,17 @@ TEST_F(CannonTest, GameStartsOnlyFromBeforeStart) {
         game.GameStart();
         EXPECT_EQ(game.CurrentGameStatus, c.to) << "from " << int(c.from);
     }
+}
+
+TEST_F(CannonTest, TheCameraIsPlacedOnceAtTheCannonPlusItsOffset) {
+    cannon->cameraOffset = {0, 3, -5};
+    SceneObject& camera = engine.CreateObject("Main Camera");
+    camera.AddComponent<CameraController>();
+    StepFrame();
+    EXPECT_NEAR((camera.Position() - (kCannonPosition + Vec3{0, 3, -5})).Magnitude(), 0.0f, 1e-5f);
+    cannon->Owner().SetPosition({4, 0, 0});
+    StepFrame();
+    EXPECT_NEAR((camera.Position() - (kCannonPosition + Vec3{0, 3, -5})).Magnitude(), 0.0f, 1e-5f) << "no following";
 }
 
 }  // namespace

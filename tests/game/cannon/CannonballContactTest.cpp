@@ -64,16 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CannonballContactTest, AColliderOutsideTheEnemyLayerEndsTheBallWithoutAHit) {
     Physics::SetGravity({0, 0, 0});
-    SpawnTarget({{{0, 5, 0}, kRed}});
-    SceneObject& wall = engine.CreateObject("Wall");
-    wall.AddComponent<BoxCollider>();
-    auto& voxel = wall.AddComponent<Voxel>();  // a voxel on the wrong layer
-    voxel.color = kRed;
+    SpawnTarget({{{0, 0, 0}, kRed}, {{0, 5, 0}, kRed}});
+    VoxelAt({0, 0, 0})->Owner().SetLayer(Layers::kDefault);  // a voxel in its colour, on the wrong layer
     Load(kRed);
     FireAtOrigin();
     EXPECT_EQ(Ball(), nullptr);
     EXPECT_TRUE(Managers::Game().CannonballDestroyed);
-    EXPECT_EQ(LiveVoxels(), 1);
+    EXPECT_EQ(LiveVoxels(), 2);
     EXPECT_FALSE(holder->GetIsDestroying());
 }
 

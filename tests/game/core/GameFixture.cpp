@@ -11,6 +11,7 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/services/DesktopHaptics.h"
 #include "engine/services/Haptics.h"
+#include "engine/services/Services.h"
 #include "game/core/GameComponents.h"
 #include "game/core/GameManager.h"
 #include "game/core/Managers.h"
@@ -44,6 +45,8 @@ GameFixture::GameFixture() : audio(std::make_shared<NullAudioDevice>()) {
 }
 
 GameFixture::~GameFixture() {
+    // The services' worker threads call back into components: they stop first.
+    Services::Reset();
     engine.Clear();
     if (stores) engine.RemoveModule(*stores);
     AudioDevice::SetCurrent(nullptr);

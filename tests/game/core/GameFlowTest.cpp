@@ -4,6 +4,7 @@
 
 #include "GameFixture.h"
 #include "engine/core/SceneObject.h"
+#include "game/core/AdManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Managers.h"
 
@@ -190,6 +191,32 @@ TEST_F(GameFlowTest, EventsRunInSubscriptionOrderStageChangedBeforeScore) {
     Game().OnScoreUpdated.Subscribe([&] { seen.push_back("score b"); });
     Game().ChangeStage(0);
     EXPECT_EQ(seen, (std::vector<std::string>{"stage", "score a", "score b"}));
+}
+
+TEST_F(GameFlowTest, TheInterstitialCadenceCountsAdvancesAndRestartsOnly) {
+    StoreInt("Ad", 2);
+    AdManager& ads = AdManager::Instance();
+    ads.interstitialAdThreshold = 3;
+    StartGame();
+    EXPECT_EQ(ads.AdCount(), 2) << "Init seeds the counter from the record";
+    struct Row {
+        const char* why;
+        std::function<void()> act;
+        int ad;
+    } rows[] = {
+        {"a stage advance reaches the threshold", [this] { Game().Win(); Game().LoadNextStage(); }, 0},
+        {"a restart counts like an advance", [this] { Game().NoMoreBall(); Game().Restart(); }, 0},
+        {"choosing a stage does not count", [this] { Game().ChangeStage(1); }, 2},
+        {"buying balls does not count", [this] { Game().NoMoreBall(); Game().GetExtraBall(3); }, 2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.why);
+        ads.SetAdCount(2);
+        Game().SetAdCount(2);
+        r.act();
+        EXPECT_EQ(Game().GetUserData().Ad, r.ad);
+        EXPECT_EQ(ads.AdCount(), r.ad);
+    }
 }
 
 TEST_F(GameFlowTest, ATargetlessStageLogsAndKeepsTheBudget) {

@@ -1,8 +1,13 @@
 // The root's registration and scene hand-over, and panels following the status.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "GameFixture.h"
 #include "engine/core/SceneObject.h"
+#include "engine/services/ServiceSettings.h"
+#include "engine/services/Services.h"
 #include "game/core/GameManager.h"
 #include "game/core/Managers.h"
 #include "game/core/UIManager.h"
@@ -117,5 +122,34 @@ TEST_F(PanelSwitchTest, InstanceWithoutARootMakesOne) {
     EXPECT_EQ(made.Owner().Name(), "@Managers");
     EXPECT_EQ(&Managers::Instance(), &made);
 }
+
+}  // namespace
+
+namespace {
+
+struct DependencyCase {
+    const char* status;
+    bool initialised;
+};
+
+class DependencyCheckTest : public GameFixture, public ::testing::WithParamInterface<DependencyCase> {};
+
+TEST_P(DependencyCheckTest, TheGameRunsEitherWayOnlyTheLogDiffers) {
+    std::string error;
+    ASSERT_TRUE(Services::Settings().SetAssignment(std::string("deps.status=") + GetParam().status, error)) << error;
+    ASSERT_TRUE(Services::Settings().SetAssignment("deps.latency_ms=0", error)) << error;
+    StartGame();
+    for (int i = 0; i < 500 && !log.Contains(LogLevel::Info, "Analytics "); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(log.Contains(LogLevel::Info, "Analytics initialised"), GetParam().initialised);
+    EXPECT_EQ(log.Contains(LogLevel::Info, "Analytics not initialised"), !GetParam().initialised);
+    EXPECT_EQ(log.Count(LogLevel::Error, "app-services dependencies"), GetParam().initialised ? 0 : 1);
+    EXPECT_EQ(Managers::Instance().app->load() != nullptr, GetParam().initialised);
+    EXPECT_TRUE(Managers::Instance()._gameStarted);
+    EXPECT_EQ(Game().CannonballCount, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, DependencyCheckTest,
+                         ::testing::Values(DependencyCase{"available", true}, DependencyCase{"missing", false}));
 
 }  // namespace

@@ -36,7 +36,7 @@ class ScreenFitTest : public ::testing::TestWithParam<Size> {
 protected:
     void CheckLabels(const char* screen) {
         int checked = 0;
-        for (const char* part : {"Canvas/HUD", "Canvas/Win", "Canvas/Defeat"}) {
+        for (const char* part : {"Canvas/HUD", "Canvas/ReviewPanel", "Canvas/Win", "Canvas/Defeat"}) {
         SceneObject* root = scene.Find(part);
         if (!root) continue;
         ForEachLabel(*root, [&](Text& t) {
@@ -74,10 +74,10 @@ TEST_P(ScreenFitTest, EveryLabelFitsItsBox) {
     scene.StepSeconds(0.6f);
     CheckLabels("HUD");
 
-    scene.Find("Canvas/HUD/ReviewPanel")->SetActive(true);
+    scene.Find("Canvas/ReviewPanel")->SetActive(true);
     scene.StepFrame();
     CheckLabels("review prompt");
-    scene.Find("Canvas/HUD/ReviewPanel")->SetActive(false);
+    scene.Find("Canvas/ReviewPanel")->SetActive(false);
 
     game.Win();
     scene.StepSeconds(3.2f);

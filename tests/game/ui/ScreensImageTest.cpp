@@ -105,12 +105,18 @@ TEST_F(ScreensImageTest, WinScreen) {
     game.Score = 240;
     game.Win();
     scene->StepSeconds(3.2f);
-    // The hand at rest on the 5 sector: the claim shows 5 x 34.
+    // The hand turned onto the right-hand 3 sector: the claim shows 3 x 34.
     auto* roulette = scene->Find("Canvas/Win/Roulette")->GetComponent<Roulette>();
-    roulette->_theta = 0;
+    roulette->_theta = 100;
     scene->StepFrame(0);
     const Texture image = Shot();
     ExpectLooksLike(image, "win");
+    // The hand is drawn turned: dark along its new direction (100 degrees
+    // clockwise from up, about the hub at (270, 530)), none straight up.
+    const Color along = Average(image, 298, 523, 302, 527);
+    const Color up = Average(image, 267, 577, 273, 583);
+    EXPECT_LT(along.r + along.g + along.b, 1.0f);
+    EXPECT_GT(up.r, 0.8f);
     // The backdrop dims the sky at the top of the screen.
     const Color top = Average(image, 0, kHeight - 40, 40, kHeight);
     EXPECT_LT(top.r + top.g + top.b, 1.2f);
