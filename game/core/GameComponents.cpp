@@ -10,6 +10,13 @@
 #include "game/enemy/EnemyBase.h"
 #include "game/enemy/EnemyData.h"
 #include "game/enemy/Voxel.h"
+#include "game/effects/Boom.h"
+#include "game/effects/Burst.h"
+#include "game/effects/EffectChanger.h"
+#include "game/effects/TestCube.h"
+#include "game/objecteditor/ObjectEditor.h"
+#include "game/objectgenerator/VoxelModelGenerator.h"
+#include "game/objectgenerator/VoxelPreProcessor.h"
 
 void RegisterGameComponents() {
     // The project's physics layers: voxels of targets, and the source model
@@ -23,6 +30,14 @@ void RegisterGameComponents() {
     engine::RegisterComponent<EnemyData>();
     engine::RegisterComponent<Enemy>();
     engine::RegisterComponent<EnemyBase>();
+    // The authoring tools and the test effects.
+    engine::RegisterComponent<ObjectGenerator::VoxelModelGenerator>();
+    engine::RegisterComponent<ObjectGenerator::VoxelPreProcessor>();
+    engine::RegisterComponent<ObjectEditor>();
+    engine::RegisterComponent<Boom>();
+    engine::RegisterComponent<Burst>();
+    engine::RegisterComponent<TestCube>();
+    engine::RegisterComponent<EffectChanger>();
     StageDatabase::RegisterLoader();
 }
 
