@@ -29,6 +29,9 @@ void ObjectEditor::InitModel() {
         Log::Error("ObjectEditor: no voxel model (enemyObject with its data) to edit");
         return;
     }
+    // A model its Enemy (or the generator) has already initialised is
+    // rebuilt rather than given every section twice.
+    data->Sections.clear();
     data->Init();
 }
 
