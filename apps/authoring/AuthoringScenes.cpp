@@ -6,6 +6,7 @@
 
 #include "apps/authoring/AuthoringDirector.h"
 #include "apps/authoring/OrbitCamera.h"
+#include "apps/voxel-tools/CellTemplate.h"
 #include "apps/voxel-tools/SourceModel.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/ComponentTypeBuilder.h"
@@ -80,20 +81,6 @@ Text& Hud() {
     return text;
 }
 
-// The game's voxel template made into the generator's cell: no Voxel yet
-// (the last step adds it), out of the rays' way, debris pieces hidden.
-std::shared_ptr<ObjectTemplate> CellTemplate(const ObjectTemplate& gameVoxel) {
-    TemplateNode node = gameVoxel.Root();
-    const ComponentType* voxelType = &RegisterComponent<Voxel>();
-    std::erase_if(node.components, [&](const TemplateComponent& c) { return c.type == voxelType; });
-    node.layer = Layers::kIgnoreRaycast;
-    for (TemplateNode& piece : node.children) {
-        piece.layer = Layers::kIgnoreRaycast;
-        piece.active = false;
-    }
-    return std::make_shared<ObjectTemplate>(node);
-}
-
 }  // namespace
 
 bool AuthoringScenes::BuildGenerator(const AuthoringOptions& o, AuthoringScene& out, std::string& error) {
@@ -130,7 +117,7 @@ bool AuthoringScenes::BuildGenerator(const AuthoringOptions& o, AuthoringScene& 
     auto& generator = tool.AddComponent<ObjectGenerator::VoxelModelGenerator>();
     generator.original = model;
     generator.voxelModel = cells;
-    generator.voxelPrefab = CellTemplate(*gameVoxel);
+    generator.voxelPrefab = VoxelTools::MakeCellTemplate(*gameVoxel);
     generator.voxelSize = o.voxelSize;
     generator.voxelSensitivity = o.sensitivity;
     generator.colorLevel = o.colorLevel;
@@ -255,7 +242,7 @@ bool AuthoringScenes::BuildEffects(AuthoringScene& out) {
     director.boom = crate;
     director.hud = Hud();
     out.director = &director;
-    out.orbit = &CameraAndLight({0, 0, 0}, 4.5f);
+    out.orbit = &CameraAndLight({0, 0, 0}, 7.0f);
     out.orbit->pitch = 12;
     out.orbit->yaw = 0;
     out.orbit->Apply();

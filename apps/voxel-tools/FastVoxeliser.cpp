@@ -23,16 +23,17 @@ using ObjectGenerator::VoxelPreProcessor;
 namespace {
 
 // The triangles whose (mesh-space) line along one axis may cross them, per
-// column of the grid, in ascending triangle order: that order settles ties
-// the way the engine's ray cast does (lowest index).
+// column of the grid, with their extent along the axis; each column sorted
+// by where its candidates start, so a ray looks only at those near it.
 struct AxisColumns {
     int axis = 0;             // the rays' axis
     int u = 0, v = 0;         // the two other axes
-    std::vector<float> colU;  // mesh-space coordinates of the columns
+    std::vector<float> colU;  // mesh-space coordinates of the columns, ascending
     std::vector<float> colV;
     std::vector<std::uint32_t> offsets;  // CSR: column (iu * nv + iv)
     std::vector<std::uint32_t> triangles;
-    std::vector<float> lo, hi;  // the candidate's extent along the axis
+    std::vector<float> lo, hi;
+    std::vector<float> longest;  // per column: the longest candidate extent
 
     std::size_t Column(int iu, int iv) const { return static_cast<std::size_t>(iu) * colV.size() + iv; }
 };
@@ -43,47 +44,91 @@ struct Triangle {
 
 float Margin(float extent, float coordinate) { return 2e-3f * extent + 1e-6f * (1.0f + std::fabs(coordinate)); }
 
+// The columns from lo to hi: a range from the even spacing, one wider on
+// each side, narrowed against the coordinates themselves.
+void ColumnRange(const std::vector<float>& c, float first, float inverseStep, float lo, float hi, int& from, int& to) {
+    const int n = static_cast<int>(c.size());
+    const float a = (lo - first) * inverseStep, b = (hi - first) * inverseStep;
+    from = a <= 0.0f ? 0 : a >= static_cast<float>(n) ? n : static_cast<int>(a);
+    to = b < 0.0f ? 0 : b >= static_cast<float>(n - 1) ? n : static_cast<int>(b) + 2;
+    from = std::max(0, from - 1);
+    to = std::min(n, to);
+    while (from < to && c[from] < lo) ++from;
+    while (to > from && c[to - 1] > hi) --to;
+}
+
 void BuildColumns(AxisColumns& cols, const std::vector<Triangle>& tris) {
     const std::size_t nu = cols.colU.size(), nv = cols.colV.size();
+    struct Span {
+        int u0, u1, v0, v1;
+        float lo, hi;
+    };
+    std::vector<Span> spans(tris.size());
     std::vector<std::uint32_t> count(nu * nv + 1, 0);
-    // Two passes over the triangles: count, then fill.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (std::size_t t = 0; t < tris.size(); ++t) {
-            const Triangle& tr = tris[t];
-            const float uLo = std::min({tr.a[cols.u], tr.b[cols.u], tr.c[cols.u]});
-            const float uHi = std::max({tr.a[cols.u], tr.b[cols.u], tr.c[cols.u]});
-            const float vLo = std::min({tr.a[cols.v], tr.b[cols.v], tr.c[cols.v]});
-            const float vHi = std::max({tr.a[cols.v], tr.b[cols.v], tr.c[cols.v]});
-            const float aLo = std::min({tr.a[cols.axis], tr.b[cols.axis], tr.c[cols.axis]});
-            const float aHi = std::max({tr.a[cols.axis], tr.b[cols.axis], tr.c[cols.axis]});
-            const float extent = std::max({uHi - uLo, vHi - vLo, aHi - aLo});
-            const float mu = Margin(extent, std::max(std::fabs(uLo), std::fabs(uHi)));
-            const float mv = Margin(extent, std::max(std::fabs(vLo), std::fabs(vHi)));
-            const auto u0 = std::lower_bound(cols.colU.begin(), cols.colU.end(), uLo - mu) - cols.colU.begin();
-            const auto u1 = std::upper_bound(cols.colU.begin(), cols.colU.end(), uHi + mu) - cols.colU.begin();
-            const auto v0 = std::lower_bound(cols.colV.begin(), cols.colV.end(), vLo - mv) - cols.colV.begin();
-            const auto v1 = std::upper_bound(cols.colV.begin(), cols.colV.end(), vHi + mv) - cols.colV.begin();
-            for (auto iu = u0; iu < u1; ++iu)
-                for (auto iv = v0; iv < v1; ++iv) {
-                    const std::size_t col = cols.Column(static_cast<int>(iu), static_cast<int>(iv));
-                    if (pass == 0) {
-                        ++count[col + 1];
-                    } else {
-                        const std::uint32_t at = count[col]++;
-                        cols.triangles[at] = static_cast<std::uint32_t>(t);
-                        const float ma = Margin(extent, std::max(std::fabs(aLo), std::fabs(aHi)));
-                        cols.lo[at] = aLo - ma;
-                        cols.hi[at] = aHi + ma;
-                    }
-                }
+    const auto spacing = [](const std::vector<float>& c) {
+        return c.size() > 1 ? static_cast<float>(c.size() - 1) / (c.back() - c.front()) : 1.0f;
+    };
+    const float uFirst = cols.colU.front(), vFirst = cols.colV.front();
+    const float uInverse = spacing(cols.colU), vInverse = spacing(cols.colV);
+    for (std::size_t t = 0; t < tris.size(); ++t) {
+        const Triangle& tr = tris[t];
+        const float uLo = std::min(std::min(tr.a[cols.u], tr.b[cols.u]), tr.c[cols.u]);
+        const float uHi = std::max(std::max(tr.a[cols.u], tr.b[cols.u]), tr.c[cols.u]);
+        const float vLo = std::min(std::min(tr.a[cols.v], tr.b[cols.v]), tr.c[cols.v]);
+        const float vHi = std::max(std::max(tr.a[cols.v], tr.b[cols.v]), tr.c[cols.v]);
+        const float aLo = std::min(std::min(tr.a[cols.axis], tr.b[cols.axis]), tr.c[cols.axis]);
+        const float aHi = std::max(std::max(tr.a[cols.axis], tr.b[cols.axis]), tr.c[cols.axis]);
+        const float extent = std::max(std::max(uHi - uLo, vHi - vLo), aHi - aLo);
+        const float mu = Margin(extent, std::max(std::fabs(uLo), std::fabs(uHi)));
+        const float mv = Margin(extent, std::max(std::fabs(vLo), std::fabs(vHi)));
+        const float ma = Margin(extent, std::max(std::fabs(aLo), std::fabs(aHi)));
+        Span& s = spans[t];
+        ColumnRange(cols.colU, uFirst, uInverse, uLo - mu, uHi + mu, s.u0, s.u1);
+        ColumnRange(cols.colV, vFirst, vInverse, vLo - mv, vHi + mv, s.v0, s.v1);
+        s.lo = aLo - ma;
+        s.hi = aHi + ma;
+        for (int iu = s.u0; iu < s.u1; ++iu)
+            for (int iv = s.v0; iv < s.v1; ++iv) ++count[cols.Column(iu, iv) + 1];
+    }
+    for (std::size_t i = 1; i < count.size(); ++i) count[i] += count[i - 1];
+    cols.offsets = count;
+    cols.triangles.resize(count.back());
+    cols.lo.resize(count.back());
+    cols.hi.resize(count.back());
+    for (std::size_t t = 0; t < tris.size(); ++t) {
+        const Span& s = spans[t];
+        for (int iu = s.u0; iu < s.u1; ++iu)
+            for (int iv = s.v0; iv < s.v1; ++iv) {
+                const std::uint32_t at = count[cols.Column(iu, iv)]++;
+                cols.triangles[at] = static_cast<std::uint32_t>(t);
+                cols.lo[at] = s.lo;
+                cols.hi[at] = s.hi;
+            }
+    }
+    cols.longest.assign(nu * nv, 0.0f);
+    std::vector<std::uint32_t> order, tri;
+    std::vector<float> lo, hi;
+    for (std::size_t col = 0; col < nu * nv; ++col) {
+        const std::uint32_t b = cols.offsets[col], e = cols.offsets[col + 1];
+        if (e - b > 1) {
+            order.resize(e - b);
+            for (std::uint32_t i = 0; i < e - b; ++i) order[i] = b + i;
+            std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+                return cols.lo[x] < cols.lo[y] || (cols.lo[x] == cols.lo[y] && x < y);
+            });
+            tri.clear();
+            lo.clear();
+            hi.clear();
+            for (std::uint32_t i : order) {
+                tri.push_back(cols.triangles[i]);
+                lo.push_back(cols.lo[i]);
+                hi.push_back(cols.hi[i]);
+            }
+            std::copy(tri.begin(), tri.end(), cols.triangles.begin() + b);
+            std::copy(lo.begin(), lo.end(), cols.lo.begin() + b);
+            std::copy(hi.begin(), hi.end(), cols.hi.begin() + b);
         }
-        if (pass == 0) {
-            for (std::size_t i = 1; i < count.size(); ++i) count[i] += count[i - 1];
-            cols.offsets = count;
-            cols.triangles.resize(count.back());
-            cols.lo.resize(count.back());
-            cols.hi.resize(count.back());
-        }
+        for (std::uint32_t i = b; i < e; ++i) cols.longest[col] = std::max(cols.longest[col], cols.hi[i] - cols.lo[i]);
     }
 }
 
@@ -99,13 +144,18 @@ RayAnswer Cast(const AxisColumns& cols, const std::vector<Triangle>& tris, std::
     RayAnswer best;
     const float end = origin[cols.axis] + direction[cols.axis] * maxT;
     const float segLo = std::min(origin[cols.axis], end), segHi = std::max(origin[cols.axis], end);
-    for (std::uint32_t at = cols.offsets[column]; at < cols.offsets[column + 1]; ++at) {
-        if (cols.hi[at] < segLo || cols.lo[at] > segHi) continue;
+    const auto first = cols.lo.begin() + cols.offsets[column];
+    const auto last = cols.lo.begin() + cols.offsets[column + 1];
+    const auto from = std::lower_bound(first, last, segLo - cols.longest[column]);
+    for (auto at = static_cast<std::uint32_t>(from - cols.lo.begin()); at < cols.offsets[column + 1]; ++at) {
+        if (cols.lo[at] > segHi) break;
+        if (cols.hi[at] < segLo) continue;
         const std::uint32_t t = cols.triangles[at];
         engine::TriangleRayHit h;
         if (!engine::IntersectRayTriangle(origin, direction, maxT, tris[t].a, tris[t].b, tris[t].c, h)) continue;
         if (!h.front) continue;
-        if (best.triangle >= 0 && !(h.t < best.hit.t)) continue;  // ascending order: ties keep the lower index
+        if (best.triangle >= 0 && (h.t > best.hit.t || (h.t == best.hit.t && static_cast<int>(t) > best.triangle)))
+            continue;
         best.triangle = static_cast<int>(t);
         best.hit = h;
     }
@@ -173,14 +223,33 @@ bool FastVoxeliser::Voxelise(const engine::Mesh& mesh, const engine::Texture& te
     for (int a = 0; a < 3; ++a)
         for (float c : centre[a]) meshCentre[a].push_back((c - P[a]) / S[a]);
     AxisColumns columns[3];
-    for (int a = 0; a < 3; ++a) {
-        AxisColumns& c = columns[a];
-        c.axis = a;
-        c.u = a == 0 ? 1 : 0;
-        c.v = a == 2 ? 1 : 2;
-        c.colU = meshCentre[c.u];
-        c.colV = meshCentre[c.v];
-        BuildColumns(c, tris);
+    {
+        const auto build = [&](int a) {
+            AxisColumns& c = columns[a];
+            c.axis = a;
+            c.u = a == 0 ? 1 : 0;
+            c.v = a == 2 ? 1 : 2;
+            c.colU = meshCentre[c.u];
+            c.colV = meshCentre[c.v];
+            BuildColumns(c, tris);
+        };
+        // The three axes apart; with two threads the helper takes the two smaller ones.
+        std::vector<std::thread> helpers;
+        if (s.threads >= 3) {
+            helpers.emplace_back(build, 1);
+            helpers.emplace_back(build, 2);
+        } else if (s.threads == 2) {
+            helpers.emplace_back([&] {
+                build(1);
+                build(2);
+            });
+        }
+        build(0);
+        if (s.threads < 2) {
+            build(1);
+            build(2);
+        }
+        for (auto& h : helpers) h.join();
     }
 
     // The touching test's directions, in its order: up, down, left, right, forward, back.
