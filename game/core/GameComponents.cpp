@@ -19,6 +19,13 @@
 #include "game/sceneloader/SceneLoader.h"
 #include "game/ui/Joystick.h"
 #include "game/ui/UIToggle.h"
+#include "game/effects/Boom.h"
+#include "game/effects/Burst.h"
+#include "game/effects/EffectChanger.h"
+#include "game/effects/TestCube.h"
+#include "game/objecteditor/ObjectEditor.h"
+#include "game/objectgenerator/VoxelModelGenerator.h"
+#include "game/objectgenerator/VoxelPreProcessor.h"
 
 void RegisterGameComponents() {
     // The project's physics layers: voxels of targets, and the source model
@@ -41,6 +48,14 @@ void RegisterGameComponents() {
     engine::RegisterComponent<UIToggle>();
     engine::RegisterComponent<LoadingSceneController>();
     engine::RegisterComponent<SceneLoader>();
+    // The authoring tools and the test effects.
+    engine::RegisterComponent<ObjectGenerator::VoxelModelGenerator>();
+    engine::RegisterComponent<ObjectGenerator::VoxelPreProcessor>();
+    engine::RegisterComponent<ObjectEditor>();
+    engine::RegisterComponent<Boom>();
+    engine::RegisterComponent<Burst>();
+    engine::RegisterComponent<TestCube>();
+    engine::RegisterComponent<EffectChanger>();
     StageDatabase::RegisterLoader();
 }
 
