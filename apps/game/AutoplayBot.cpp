@@ -307,7 +307,7 @@ void AutoplayBot::HandleEnding(std::vector<InputEvent>& events) {
         return;
     }
     // No screen that takes a click: act as its buttons would.
-    if (Time::GameTime() - _endingSince < 5.0) return;
+    if (Time::GameTime() - _endingSince < 2.5) return;
     if (_wonFlag) {
         game.GetMoney(game.GetReward());
         if (SceneObject* win = game.GetWinUI()) win->SetActive(false);

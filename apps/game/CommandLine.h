@@ -20,6 +20,8 @@ struct CommandLine {
     // Overrides the loading screen's minimum display time when 0 or more
     // (tests and benchmarks; no flag).
     float loadingSeconds = -1;
+    // The bot's stage lines go to standard output (benchmarks turn it off; no flag).
+    bool printStageLines = true;
     long frames = 0;  // 0: until quit; a given --frames is at least 1
     std::string screenshot;
     std::string dataDir;

@@ -157,6 +157,7 @@ bool GameApp::Start() {
         AutoplayBot::Options bot;
         bot.stages = _options.stages;
         bot.seed = seed;
+        bot.out = _options.printStageLines ? stdout : nullptr;
         // An attract mode in a window pauses like a player between shots.
         bot.thinkSeconds = _options.headless ? 0.05f : 0.6f;
         _bot = std::make_unique<AutoplayBot>(bot);

@@ -40,6 +40,13 @@
 #include "game/ui/StageSelectButton.h"
 #include "game/ui/StageSelectUI.h"
 #include "game/ui/VibrateButton.h"
+#include "game/effects/Boom.h"
+#include "game/effects/Burst.h"
+#include "game/effects/EffectChanger.h"
+#include "game/effects/TestCube.h"
+#include "game/objecteditor/ObjectEditor.h"
+#include "game/objectgenerator/VoxelModelGenerator.h"
+#include "game/objectgenerator/VoxelPreProcessor.h"
 
 void RegisterGameComponents() {
     // The project's physics layers: voxels of targets, and the source model
@@ -83,6 +90,14 @@ void RegisterGameComponents() {
     engine::RegisterComponent<StageSelectButton>();
     engine::RegisterComponent<StageSelectUI>();
     engine::RegisterComponent<StagePanel>();
+    // The authoring tools and the test effects.
+    engine::RegisterComponent<ObjectGenerator::VoxelModelGenerator>();
+    engine::RegisterComponent<ObjectGenerator::VoxelPreProcessor>();
+    engine::RegisterComponent<ObjectEditor>();
+    engine::RegisterComponent<Boom>();
+    engine::RegisterComponent<Burst>();
+    engine::RegisterComponent<TestCube>();
+    engine::RegisterComponent<EffectChanger>();
     StageDatabase::RegisterLoader();
 }
 
