@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/core/Managers.h"
+#include "game/data/StageDatabase.h"
 #include "game/services/InternetConnectionChecker.h"
 #include "game/ui/SettingsUI.h"
 
@@ -29,7 +30,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kWidth = 540, kHeight = 960;  // half the reference canvas
-constexpr int kStages = 32;
 
 fs::path RealAssets() {
     const char* env = std::getenv("VC_ASSETS_DIR");
@@ -43,21 +43,9 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         std::random_device rd;
         root = fs::temp_directory_path() / ("vc-screens-" + std::to_string(rd()));
-        const fs::path assets = root / "assets";
-        fs::create_directories(assets / "Data");
         fs::create_directories(root / "data");
-        for (const auto& entry : fs::directory_iterator(RealAssets()))
-            if (entry.path().filename() != "Data") fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
-        const char* names[] = {"Mushroom", "Beach Ball", "Barrel", "Little House"};
-        const char* targets[] = {"Mushroom", "StripedBall", "Barrel", "House"};
-        std::string catalogue = "{\"stages\": [";
-        for (int i = 0; i < kStages; ++i)
-            catalogue += std::string(i ? "," : "") + "{\"name\": \"" + names[i % 4] + (i >= 4 ? " " + std::to_string(i / 4 + 1) : "") +
-                         "\", \"id\": " + std::to_string(i + 1) + ", \"enemy\": \"Targets/" + targets[i % 4] +
-                         "\", \"enemyScale\": 0.25, \"cannonballCount\": 10, \"rotationSpeed\": 20}";
-        std::ofstream(assets / "Data" / "StageData.json") << catalogue << "]}";
         Record(R"({"Stage": 0, "MaxStage": 5})");
-        engine::Resources::SetRoot(assets);
+        engine::Resources::SetRoot(RealAssets());
         std::string error;
         engine::Services::Settings().Set("consent.required", "false", error);
         engine::Services::Settings().Set("ads.enabled", "false", error);
@@ -173,16 +161,16 @@ TEST_F(PanelImageTest, TheSettingsPanelSlidesOpenAndTheSoundToggleShowsItsOffIco
     if (!Launch()) GTEST_SKIP() << "no OpenGL here";
     Click(104, 1816);  // the gear
     Frames(30);        // the slide takes 0.2 s
-    Click(48 + 118, 1732 - 118);  // the sound toggle
+    Click(152, 1644);  // the sound toggle
     Frames(2);
     EXPECT_FALSE(Managers::Game().IsSound());
     const auto shot = Shot();
     ASSERT_NE(shot, nullptr);
-    EXPECT_TRUE(IsBlue(Pixel(*shot, 48 + 118 - 58, 1614))) << "the sound toggle's ring";
-    EXPECT_TRUE(IsBlue(Pixel(*shot, 48 + 118 - 58, 1442))) << "the vibration toggle's ring";
-    EXPECT_TRUE(IsDark(Pixel(*shot, 48 + 118, 1528))) << "the panel between the toggles";
+    EXPECT_TRUE(IsBlue(Pixel(*shot, 152 - 54, 1644))) << "the sound toggle's ring";
+    EXPECT_TRUE(IsBlue(Pixel(*shot, 152 - 54, 1496))) << "the vibration toggle's ring";
+    EXPECT_TRUE(IsDark(Pixel(*shot, 152, 1570))) << "the panel between the toggles";
     EXPECT_TRUE(IsDark(Pixel(*shot, 64, 1400))) << "the panel's left edge is on screen";
-    const int slash = Count(*shot, 96, 1544, 236, 1684, [](engine::Color c) { return c.r > 0.85f && c.g < 0.5f && c.b < 0.5f; });
+    const int slash = Count(*shot, 88, 1580, 216, 1708, [](engine::Color c) { return c.r > 0.85f && c.g < 0.5f && c.b < 0.5f; });
     EXPECT_GT(slash, 40) << "the crossed-out speaker";
     // Quitting saved the setting with the record.
     std::ifstream saved(root / "data" / engine::PreferenceStore::FileName);
@@ -196,7 +184,9 @@ TEST_F(PanelImageTest, TheStageListShowsReachedAndLockedStagesAndScrollsToTheLas
     Frames(3);
     engine::SceneObject* content = engine::Engine::Get().Find("Canvas/StageSelect/StageList/Panel/View/Content");
     ASSERT_NE(content, nullptr);
-    EXPECT_EQ(content->ChildCount(), kStages);
+    const int stages = static_cast<int>(Managers::Game().GetStageDatabase()->stages.size());
+    ASSERT_GE(stages, 30) << "the game's catalogue";
+    EXPECT_EQ(content->ChildCount(), stages);
     const engine::UiRect view = RectOf("Canvas/StageSelect/StageList/Panel/View");
 
     // Drawn before scrolling: six reached entries in blue, then locked ones.
@@ -209,12 +199,12 @@ TEST_F(PanelImageTest, TheStageListShowsReachedAndLockedStagesAndScrollsToTheLas
     // The wheel takes the list to its end, a drag brings it back a way.
     for (int i = 0; i < 20; ++i) Wheel(540, 960, -3);
     Frames(5);
-    const engine::UiRect last = content->Child(kStages - 1).GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::UiRect last = content->Child(stages - 1).GetComponent<engine::RectTransform>()->ScreenRect();
     EXPECT_GE(last.min.y, view.min.y - 1) << "the last entry is in view";
     EXPECT_LE(last.max.y, view.max.y + 1);
     Drag(540, 1300, 700);
     Frames(40);
-    const float afterDrag = content->Child(kStages - 1).GetComponent<engine::RectTransform>()->ScreenRect().max.y;
+    const float afterDrag = content->Child(stages - 1).GetComponent<engine::RectTransform>()->ScreenRect().max.y;
     EXPECT_LT(afterDrag, last.max.y - 100) << "dragging down brings earlier entries back";
     // Back to the top for the picture.
     for (int i = 0; i < 30; ++i) Wheel(540, 960, 3);
