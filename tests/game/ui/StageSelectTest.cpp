@@ -132,4 +132,13 @@ TEST_F(StageSelectTest, AnEmptyCatalogueBuildsAnEmptyList) {
     EXPECT_TRUE(list->ActiveSelf());
 }
 
+TEST_F(StageSelectTest, AMissingEntryTemplateIsLoggedAndTheListOpensEmpty) {
+    UseCatalogue(3);
+    list->GetComponent<StageSelectUI>()->stagePanel = nullptr;
+    Open();
+    EXPECT_EQ(content->Owner().ChildCount(), 0);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "StageSelectUI"));
+    EXPECT_TRUE(list->ActiveSelf());
+}
+
 }  // namespace
