@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiEvents.h"
 #include "game/cannon/Cannon.h"
 #include "game/cannon/Cannonball.h"
 #include "game/core/GameManager.h"
@@ -42,6 +43,14 @@ Vec3 Spin(const Vec3& offset, float degrees) {
 
 bool Interactable(const Button& b) {
     return b.IsActiveAndEnabled() && b.interactable && CanvasGroup::AllowsInteraction(b.Owner());
+}
+
+// The topmost element under `p` is `owner` or lies inside it.
+bool TopmostIs(const SceneObject& owner, Vec2 p) {
+    UiEvents* events = UiEvents::Current();
+    if (!events) return false;
+    const auto hit = events->Raycast(p);
+    return hit && hit->object && (hit->object == &owner || hit->object->IsDescendantOf(owner));
 }
 
 }  // namespace
@@ -188,6 +197,19 @@ void AutoplayBot::PlayShot(std::vector<InputEvent>& events) {
     if (Time::GameTime() - _readySince < _options.thinkSeconds) return;
     Vec2 p;
     if (!PlanShot(p)) p = {screen.x * 0.5f, screen.y * 0.3f};
+    const SceneObject& stick = joysticks.front()->Owner();
+    if (!TopmostIs(stick, {p.x, p.y - 24})) {
+        // Something lies over the aiming control (a prompt, a panel): answer
+        // it with one of its buttons, as a player would, before aiming.
+        const double now = Time::UnscaledTime();
+        UiEvents* ui = UiEvents::Current();
+        const auto hit = ui ? ui->Raycast({p.x, p.y - 24}) : std::nullopt;
+        SceneObject* panel = hit ? hit->object : nullptr;
+        // The panel that covers it: the blocking element's ancestor just below its canvas.
+        while (panel && panel->Parent() && panel->Parent()->Parent()) panel = panel->Parent();
+        if (panel && (_lastClick < 0 || now - _lastClick > 0.6) && ClickButtonUnder(panel, events)) _lastClick = now;
+        return;
+    }
     // Press a little below the aim point; the release comes two frames later.
     _dragPoint = {p.x, p.y - 24};
     events.push_back(InputEvent::PointerDown(_dragPoint));

@@ -57,5 +57,6 @@ std::shared_ptr<BannerView> DesktopAdClient::CreateBannerView(const std::string&
 }
 
 void DesktopAdClient::WaitIdle() { _context->Worker().WaitIdle(); }
+void DesktopAdClient::StopService() { _context->Worker().Stop(); }
 
 }  // namespace engine

@@ -7,13 +7,14 @@
 #include <memory>
 
 #include "engine/services/AdClient.h"
+#include "engine/services/StoppableService.h"
 
 namespace engine {
 
 class DesktopAdContext;
 class ServiceSettings;
 
-class DesktopAdClient final : public AdClient {
+class DesktopAdClient final : public AdClient, public StoppableService {
 public:
     explicit DesktopAdClient(ServiceSettings& settings);
     ~DesktopAdClient() override;
@@ -26,6 +27,7 @@ public:
 
     // Blocks until the client's thread has nothing queued (tests, tools).
     void WaitIdle();
+    void StopService() override;
 
 private:
     void Load(AdFormat format, const std::string& unitId, LoadCallback onLoaded);

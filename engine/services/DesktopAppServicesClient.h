@@ -5,12 +5,13 @@
 
 #include "engine/services/AppServicesClient.h"
 #include "engine/services/ServiceWorker.h"
+#include "engine/services/StoppableService.h"
 
 namespace engine {
 
 class ServiceSettings;
 
-class DesktopAppServicesClient final : public AppServicesClient {
+class DesktopAppServicesClient final : public AppServicesClient, public StoppableService {
 public:
     explicit DesktopAppServicesClient(ServiceSettings& settings) : _settings(settings) {}
     ~DesktopAppServicesClient() override { _worker.Stop(); }
@@ -18,6 +19,7 @@ public:
     void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onResult) override;
     std::shared_ptr<AppHandle> DefaultApp() override;
     void WaitIdle() { _worker.WaitIdle(); }
+    void StopService() override { _worker.Stop(); }
 
 private:
     ServiceSettings& _settings;

@@ -16,12 +16,15 @@
 
 #include "engine/services/ConsentService.h"
 #include "engine/services/ServiceWorker.h"
+#include "engine/services/StoppableService.h"
 
 namespace engine {
 
 class ServiceSettings;
 
-class DesktopConsentService final : public ConsentService, public std::enable_shared_from_this<DesktopConsentService> {
+class DesktopConsentService final : public ConsentService,
+                                    public StoppableService,
+                                    public std::enable_shared_from_this<DesktopConsentService> {
 public:
     explicit DesktopConsentService(ServiceSettings& settings, const std::filesystem::path& dataFolder = {});
     ~DesktopConsentService() override;
@@ -40,6 +43,7 @@ public:
     // The choice the user made: true for personalised adverts.
     bool PersonalisedAdsAllowed() const;
     void WaitIdle() { _worker.WaitIdle(); }
+    void StopService() override { _worker.Stop(); }
 
 private:
     void Reply(FormErrorCallback callback, std::optional<FormError> error);

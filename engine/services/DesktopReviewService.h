@@ -8,12 +8,15 @@
 
 #include "engine/services/ReviewService.h"
 #include "engine/services/ServiceWorker.h"
+#include "engine/services/StoppableService.h"
 
 namespace engine {
 
 class ServiceSettings;
 
-class DesktopReviewService final : public ReviewService, public std::enable_shared_from_this<DesktopReviewService> {
+class DesktopReviewService final : public ReviewService,
+                                   public StoppableService,
+                                   public std::enable_shared_from_this<DesktopReviewService> {
 public:
     explicit DesktopReviewService(ServiceSettings& settings);
     ~DesktopReviewService() override;
@@ -23,6 +26,7 @@ public:
     ServiceSettings& Settings() { return _settings; }
     ServiceWorker& Worker() { return _worker; }
     void WaitIdle() { _worker.WaitIdle(); }
+    void StopService() override { _worker.Stop(); }
 
 private:
     ServiceSettings& _settings;

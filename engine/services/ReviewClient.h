@@ -9,7 +9,7 @@
 namespace engine {
 
 // NoError is the value that means success.
-enum class ReviewErrorCode { NoError = 0, ErrorPlayStoreNotFound, ErrorNetwork, ErrorInternal };
+enum class ReviewErrorCode { NoError = 0, ErrorStoreNotFound, ErrorNetwork, ErrorInternal };
 
 // What the review flow needs to be launched; opaque to the game.
 struct ReviewInfo {

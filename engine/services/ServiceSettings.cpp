@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -304,6 +305,7 @@ bool ServiceSettings::LoadFile(const std::filesystem::path& file, std::vector<st
 std::string ServiceSettings::Raw(std::string_view name) const {
     std::lock_guard lock(_mutex);
     auto it = _values.find(name);
+    assert(it != _values.end() && "reading a service setting that is not in Known()");
     return it == _values.end() ? std::string() : it->second;
 }
 

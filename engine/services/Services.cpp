@@ -1,6 +1,7 @@
 #include "engine/services/Services.h"
 
 #include <mutex>
+#include <vector>
 
 #include "engine/services/DesktopAdClient.h"
 #include "engine/services/DesktopAppServicesClient.h"
@@ -10,6 +11,7 @@
 #include "engine/services/DesktopReviewService.h"
 #include "engine/services/DesktopUrlOpener.h"
 #include "engine/services/MainThreadDispatcher.h"
+#include "engine/services/StoppableService.h"
 
 namespace engine {
 
@@ -96,6 +98,28 @@ void Services::InstallDesktop(const std::filesystem::path& dataFolder) {
 }
 
 void Services::Reset() {
+    // Stop first, with every service still in place: a reply running on a
+    // service's thread may ask for another service.
+    std::vector<StoppableService*> stoppable;
+    std::vector<std::shared_ptr<void>> keep;
+    {
+        Registry& r = Get();
+        std::lock_guard lock(r.mutex);
+        auto note = [&](auto& slot) {
+            if (auto* s = dynamic_cast<StoppableService*>(slot.get())) {
+                stoppable.push_back(s);
+                keep.push_back(slot);
+            }
+        };
+        note(r.ads);
+        note(r.consent);
+        note(r.review);
+        note(r.network);
+        note(r.urls);
+        note(r.application);
+        note(r.appServices);
+    }
+    for (StoppableService* s : stoppable) s->StopService();
     SetAds(nullptr);
     SetConsent(nullptr);
     SetReview(nullptr);

@@ -53,8 +53,9 @@ public:
     // Installs every desktop implementation now (the application's set-up);
     // those that remember something across launches keep it in `dataFolder`.
     static void InstallDesktop(const std::filesystem::path& dataFolder = {});
-    // Drops the installed services, joins their threads, discards what they
-    // queued for the main thread and resets the settings.
+    // Stops the installed services (joins their threads) while all are still
+    // in place, then drops them, discards what they queued for the main
+    // thread and resets the settings.
     static void Reset();
 };
 

@@ -261,12 +261,12 @@ void AdManager::OnLoaded(AdFormat format, AdPtr ad, const std::optional<engine::
     }
     const std::optional<engine::ResponseInfo> info = ad->GetResponseInfo();
     Log::Info("{0}{1}", texts.loaded, info ? info->ToString() : std::string());
-    {
-        std::lock_guard lock(_adsMutex);
-        Slot(format) = ad;
-    }
+    // The handlers go on before the advert is stored: the main thread may
+    // show it as soon as it is in its field, and its events must find them.
     RegisterEventHandlers(format, *ad);
     if (format != AdFormat::AppOpen) RegisterReloadHandlers(format, *ad);
+    std::lock_guard lock(_adsMutex);
+    Slot(format) = std::move(ad);
 }
 
 void AdManager::RegisterEventHandlers(AdFormat format, engine::FullScreenAd& ad) {

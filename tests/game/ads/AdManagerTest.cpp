@@ -63,6 +63,44 @@ TEST_F(AdManagerTest, TheFirstFrameLoadsAppOpenInterstitialAndRewardedInThatOrde
     EXPECT_EQ(IndexOf("Loading banner ad."), -1) << "the banner is not requested on the first frame";
 }
 
+// The desktop client, except that its initialisation never finishes.
+class NeverInitialised final : public engine::AdClient {
+public:
+    explicit NeverInitialised(engine::AdClient& inner) : _inner(inner) {}
+    void Initialize(InitCallback) override { ++initialisations; }
+    void LoadInterstitial(const std::string& u, const engine::AdRequest& r, LoadCallback c) override {
+        _inner.LoadInterstitial(u, r, std::move(c));
+    }
+    void LoadRewarded(const std::string& u, const engine::AdRequest& r, LoadCallback c) override {
+        _inner.LoadRewarded(u, r, std::move(c));
+    }
+    void LoadAppOpen(const std::string& u, const engine::AdRequest& r, LoadCallback c) override {
+        _inner.LoadAppOpen(u, r, std::move(c));
+    }
+    std::shared_ptr<engine::BannerView> CreateBannerView(const std::string& u, engine::AdSize s,
+                                                         engine::AdPosition p) override {
+        return _inner.CreateBannerView(u, s, p);
+    }
+    int initialisations = 0;
+
+private:
+    engine::AdClient& _inner;
+};
+
+TEST_F(AdManagerTest, TheFirstLoadsDoNotWaitForTheClientsInitialisation) {
+    auto desktop = std::make_shared<engine::DesktopAdClient>(engine::Services::Settings());
+    auto held = std::make_shared<NeverInitialised>(*desktop);
+    engine::Services::SetAds(held);
+    AdManager& ads = AdManager::Instance();
+    Frame();
+    desktop->WaitIdle();
+    EXPECT_EQ(held->initialisations, 1);
+    EXPECT_TRUE(ads.HasInterstitialAd());
+    EXPECT_TRUE(ads.HasRewardedAd());
+    EXPECT_TRUE(ads.IsAppOpenAdLoaded());
+    desktop->StopService();  // its thread calls into the ad manager
+}
+
 TEST_F(AdManagerTest, ThereIsOneAdManagerNamedAdManagerThatSurvivesSceneLoads) {
     AdManager& ads = AdManager::Instance();
     engine.CreateObject("Copy").AddComponent<AdManager>();

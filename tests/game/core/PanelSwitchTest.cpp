@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/services/ServiceSettings.h"
 #include "engine/services/Services.h"
+#include "game/core/AdManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Managers.h"
 #include "game/core/UIManager.h"
@@ -151,5 +152,32 @@ TEST_P(DependencyCheckTest, TheGameRunsEitherWayOnlyTheLogDiffers) {
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, DependencyCheckTest,
                          ::testing::Values(DependencyCase{"available", true}, DependencyCase{"missing", false}));
+
+}  // namespace
+
+namespace {
+
+class AdvertsAtLoadTest : public GameFixture {};
+
+TEST_F(AdvertsAtLoadTest, OneAppOpenAttemptPerLaunchAndABannerPerGameSceneLoad) {
+    std::string error;
+    ASSERT_TRUE(Services::Settings().SetAssignment("ads.latency_ms=0", error)) << error;
+    AdManager& ads = AdManager::Instance();
+    Managers::Instance();
+    StepFrame();  // first frames: the adverts are requested, the root subscribes
+    for (int i = 0; i < 500 && !ads.IsAppOpenAdLoaded(); ++i) {
+        StepFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(ads.IsAppOpenAdLoaded());
+    for (int load = 1; load <= 2; ++load) {
+        SCOPED_TRACE(load);
+        auto op = scenes.LoadScene("Game");
+        for (int i = 0; i < 10 && !op->IsDone(); ++i) StepFrame();
+        EXPECT_FALSE(ads.isNewStart);
+        EXPECT_EQ(log.Count(LogLevel::Info, "Showing app open ad."), 1);
+        EXPECT_EQ(log.Count(LogLevel::Info, "Loading banner ad."), load);
+    }
+}
 
 }  // namespace
