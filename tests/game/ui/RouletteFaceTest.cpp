@@ -19,8 +19,8 @@ TEST(RouletteFaceTest, SectorNumbersArePaidWhereTheyAreDrawn) {
 
 TEST(RouletteFaceTest, SectorsAlternateClockwiseFromStraightUp) {
     const char* env = std::getenv("VC_ASSETS_DIR");
-    ASSERT_NE(env, nullptr);
-    const auto sprites = content::UiSprites::Build(std::filesystem::path(env) / "Fonts" / "DejaVuSans-Bold.ttf");
+    const std::filesystem::path assets = env ? env : VC_SOURCE_ASSETS;
+    const auto sprites = content::UiSprites::Build(assets / "Fonts" / "DejaVuSans-Bold.ttf");
     const content::Image* face = nullptr;
     for (const auto& s : sprites)
         if (s.name == "RouletteFace") face = &s.image;
