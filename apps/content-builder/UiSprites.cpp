@@ -146,8 +146,8 @@ Canvas::Shade Sphere(Vec2 c, float r, const Color& base) {
         const float z = std::sqrt(std::max(0.0f, 1 - d.x * d.x - d.y * d.y));
         const float light = std::clamp(-0.45f * d.x + 0.55f * d.y + 0.7f * z, 0.0f, 1.0f);
         Color col = Mix(Mix(base, Color::Black(), 0.45f), base, std::clamp(light * 1.3f, 0.0f, 1.0f));
-        const float spec = std::pow(std::max(0.0f, 1 - Length(d - Vec2{-0.35f, 0.4f}) * 2.4f), 2.0f);
-        return Mix(col, Color::White(), spec * 0.85f);
+        const float shine = std::pow(std::max(0.0f, 1 - Length(d - Vec2{-0.35f, 0.4f}) * 2.4f), 2.0f);
+        return Mix(col, Color::White(), shine * 0.85f);
     };
 }
 

@@ -129,6 +129,14 @@ void AutoplayBot::Frame(std::vector<InputEvent>& events) {
         }
         return;
     }
+    // A prompt over the game (the review prompt of the third and sixth
+    // stage) is answered as a player would, with one of its buttons.
+    if (SceneObject* prompt = Engine::Get().Find("Canvas/ReviewPanel")) {
+        _drag = Drag::None;
+        const double now = Time::UnscaledTime();
+        if ((_lastClick < 0 || now - _lastClick > 0.3) && ClickButtonUnder(prompt, events)) _lastClick = now;
+        return;
+    }
     // Shots are the balls the budget lost: a release that fired nothing is none.
     if (_lastCount >= 0 && game.CannonballCount < _lastCount) _shots += _lastCount - game.CannonballCount;
     _lastCount = game.CannonballCount;

@@ -19,6 +19,7 @@
 #include "game/ui/ClosePanelButton.h"
 #include "game/ui/Confetti.h"
 #include "game/ui/DefeatUI.h"
+#include "game/ui/FadeIn.h"
 #include "game/ui/GetMoreBallButton.h"
 #include "game/ui/Money.h"
 #include "game/ui/RestartButton.h"
@@ -78,6 +79,7 @@ void RegisterGameComponents() {
     engine::RegisterComponent<GetMoreBallButton>();
     engine::RegisterComponent<RestartButton>();
     engine::RegisterComponent<ClosePanelButton>();
+    engine::RegisterComponent<FadeIn>();
     engine::RegisterComponent<LoadingSceneController>();
     engine::RegisterComponent<SceneLoader>();
     engine::RegisterComponent<ItemButton>();

@@ -4,6 +4,7 @@
 
 #include "RealScene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/store/Stores.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
@@ -46,6 +47,10 @@ TEST_F(GameSceneTest, TheReviewPromptOpensOnTheThirdStageAndItsButtonsCloseIt) {
     scene.Game().ChangeStage(5);
     ASSERT_TRUE(scene.Find("Canvas/ReviewPanel")->ActiveSelf());
     Click("Canvas/ReviewPanel/Panel/ReviewAccept");
+    EXPECT_FALSE(scene.Find("Canvas/ReviewPanel")->ActiveSelf());
+    // Accepting reached the review component: the prompt is not offered again.
+    EXPECT_TRUE(Stores::Saves().GetBool("isReview", false));
+    scene.Game().ChangeStage(2);
     EXPECT_FALSE(scene.Find("Canvas/ReviewPanel")->ActiveSelf());
 }
 

@@ -1,6 +1,7 @@
 // The real game scene's screens at phone sizes and in landscape windows:
 // every label's text fits its box with the widest values a player meets,
-// and in portrait nothing a player reads leaves the window.
+// and nothing a player reads leaves the window (a landscape window keeps a
+// portrait column).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,7 +22,7 @@ namespace {
 struct Size {
     const char* name;
     Vec2Int screen;
-    bool portrait;
+    bool onScreen;
 };
 
 void PrintTo(const Size& s, std::ostream* os) { *os << s.name; }
@@ -48,7 +49,7 @@ protected:
             const TextLayoutResult layout = t.Layout(px, 1e6f);
             EXPECT_LE(layout.width, r.Width() + 1) << screen << ": \"" << t.text << "\" on " << t.Owner().Name();
             EXPECT_LE(layout.Height(), r.Height() * 1.35f + 1) << screen << ": \"" << t.text << "\" on " << t.Owner().Name();
-            if (GetParam().portrait) {
+            if (GetParam().onScreen) {
                 const Vec2Int s = GetParam().screen;
                 EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= s.x && r.max.y <= s.y)
                     << screen << ": " << t.Owner().Name() << " leaves the window";
@@ -95,8 +96,8 @@ TEST_P(ScreenFitTest, EveryLabelFitsItsBox) {
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenFitTest,
                          ::testing::Values(Size{"Phone540x960", {540, 960}, true},
                                            Size{"Phone1080x1920", {1080, 1920}, true},
-                                           Size{"Landscape1280x720", {1280, 720}, false},
-                                           Size{"Landscape1920x1080", {1920, 1080}, false}),
+                                           Size{"Landscape1280x720", {1280, 720}, true},
+                                           Size{"Landscape1920x1080", {1920, 1080}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -30,6 +30,9 @@ std::string ButtonNode(const std::string& name, const std::string& target, const
 }  // namespace
 
 ScreensFixture::ScreensFixture() {
+    // No advert ever loads: the rescues and claims must pay without one.
+    std::string error;
+    EXPECT_TRUE(Services::Settings().SetAssignment("ads.enabled=false", error)) << error;
     // Review panel, HUD, then the two screens; the confetti on its own canvas.
     const std::string hud = Node("Review", R"({"type": "RectTransform"})") + ",\n" +
                             Node("Score", std::string(kText) + R"(, {"type": "ScoreUI"})") + ",\n" +

@@ -127,7 +127,7 @@ TEST_F(ScreensImageTest, DefeatScreenWithTheMoneyOfferGreyed) {
     game.GameStart();
     game.GetMoney(40);
     game.NoMoreBall();
-    scene->StepSeconds(0.6f);
+    scene->StepSeconds(0.8f);  // shown at 0.5 s, faded in by 0.7 s
     const Texture image = Shot();
     ExpectLooksLike(image, "defeat");
 }
