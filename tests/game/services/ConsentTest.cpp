@@ -1,10 +1,13 @@
 // The consent flow's steps and error lines, and the privacy-options button.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/services/ServiceDialog.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiComponents.h"
@@ -166,6 +169,49 @@ TEST_F(ConsentTest, WithoutAButtonOnlyTheErrorIsLogged) {
     Frames();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Error showing privacy options form with error: gone"));
     EXPECT_FALSE(button->interactable);
+}
+
+// The desktop service replies on its own thread: the flow still reaches the
+// component on the main thread, and the user is asked once.
+TEST(ConsentDesktopTest, TheFlowCrossesThreadsAndAsksTheUserOnce) {
+    engine::RegisterUiComponents();
+    RegisterGameComponents();
+    engine::Services::Reset();
+    std::string error;
+    engine::Services::Settings().Set("consent.required", "true", error);
+    engine::Services::Settings().Set("consent.latency_ms", "5", error);
+    {
+        engine::Engine engine;
+        GDPRScript& script = engine.CreateObject("Consent").AddComponent<GDPRScript>();
+        const auto dialogs = [&] {
+            int n = 0;
+            for (engine::ServiceDialog* d : engine.FindComponents<engine::ServiceDialog>()) n += d->IsOpen() ? 1 : 0;
+            return n;
+        };
+        engine::ServiceDialog* dialog = nullptr;
+        for (int i = 0; i < 200 && !dialog; ++i) {
+            engine.RunFrame(0.01f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            auto open = engine.FindComponents<engine::ServiceDialog>();
+            if (!open.empty()) dialog = open.front();
+        }
+        ASSERT_NE(dialog, nullptr) << "the consent form was shown";
+        for (int i = 0; i < 20; ++i) {
+            engine.RunFrame(0.01f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(dialogs(), 1) << "the form loaded meanwhile waits for the same dialog";
+        EXPECT_NE(script.ConsentForm(), nullptr);
+        dialog->Choose(0);
+        for (int i = 0; i < 20; ++i) {
+            engine.RunFrame(0.01f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(dialogs(), 0);
+        EXPECT_NE(engine::Services::Consent().GetConsentStatus(), ConsentStatus::Required);
+        engine.Clear();
+    }
+    engine::Services::Reset();
 }
 
 }  // namespace
