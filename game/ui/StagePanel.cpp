@@ -9,6 +9,7 @@ void StagePanel::DescribeFields(engine::ComponentTypeBuilder<StagePanel>& t) {
         .Field("lockIcon", &StagePanel::lockIcon)
         .Field("background", &StagePanel::background)
         .Field("unlockedColor", &StagePanel::unlockedColor)
+        .Field("currentColor", &StagePanel::currentColor)
         .Field("lockedColor", &StagePanel::lockedColor)
         .Method("OnClicked", &StagePanel::OnClicked);
 }
@@ -31,7 +32,8 @@ void StagePanel::ShowLockState() {
     const bool locked = IsLocked();
     if (engine::Text* name = stageName.Get()) name->text = locked ? kLockedName : _stageName;
     if (engine::SceneObject* lock = lockIcon.Get()) lock->SetActive(locked);
-    if (engine::Image* bg = background.Get()) bg->color = locked ? lockedColor : unlockedColor;
+    const bool current = _stageIndex == Managers::Game().GetUserData().CurrentStage;
+    if (engine::Image* bg = background.Get()) bg->color = locked ? lockedColor : current ? currentColor : unlockedColor;
 }
 
 void StagePanel::OnClicked() {

@@ -21,6 +21,8 @@ public:
     engine::Ref<engine::SceneObject> lockIcon;
     engine::Ref<engine::Image> background;
     engine::Color unlockedColor = engine::Color::White();
+    // The stage being played stands out among the reached ones.
+    engine::Color currentColor = engine::Color::White();
     engine::Color lockedColor{0.35f, 0.36f, 0.42f, 1.0f};
 
     // `index` is one-based; `ui` is the list panel, closed after a choice.

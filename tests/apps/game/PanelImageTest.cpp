@@ -216,7 +216,10 @@ TEST_F(PanelImageTest, TheStageListShowsReachedAndLockedStagesAndScrollsToTheLas
     const engine::UiRect e7 = content->Child(6).GetComponent<engine::RectTransform>()->ScreenRect();
     const auto mid = [](const engine::UiRect& r) { return engine::Vec2{(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2}; };
     // Screen rectangles are window pixels; the screenshot has the same size.
-    EXPECT_TRUE(IsBlue(shot->GetPixel(static_cast<int>(e1.max.x - 30), static_cast<int>(mid(e1).y)))) << "reached: blue";
+    const engine::UiRect e2 = content->Child(1).GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Color playing = shot->GetPixel(static_cast<int>(e1.max.x - 30), static_cast<int>(mid(e1).y));
+    EXPECT_TRUE(playing.g > 0.7f && playing.r < 0.4f && playing.b < 0.6f) << "the stage being played: green";
+    EXPECT_TRUE(IsBlue(shot->GetPixel(static_cast<int>(e2.max.x - 30), static_cast<int>(mid(e2).y)))) << "reached: blue";
     const engine::Color locked = shot->GetPixel(static_cast<int>(e7.max.x - 120), static_cast<int>(mid(e7).y));
     EXPECT_TRUE(IsDark(locked)) << "locked: dark";
     int lockPixels = 0;

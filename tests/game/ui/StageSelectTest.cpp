@@ -68,7 +68,12 @@ protected:
 TEST_F(StageSelectTest, ReachedStagesShowTheirNamesAndTheRestAreLocked) {
     UseCatalogue(5);
     Managers::Game().GetUserData().MaxStage = 2;
+    Managers::Game().GetUserData().CurrentStage = 1;
     Open();
+    const StagePanel& current = Entry(1);
+    EXPECT_EQ(current.background->color, current.currentColor) << "the stage being played";
+    EXPECT_EQ(Entry(0).background->color, Entry(0).unlockedColor);
+    EXPECT_EQ(Entry(3).background->color, Entry(3).lockedColor);
     ASSERT_EQ(content->Owner().ChildCount(), 5);
     const char* expected[] = {"Stage 1", "Stage 2", "Stage 3", "???", "???"};
     for (int i = 0; i < 5; ++i) {
