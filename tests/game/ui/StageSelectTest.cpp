@@ -109,11 +109,15 @@ TEST_F(StageSelectTest, AReachedEntryChangesTheStageAndClosesTheList) {
     EXPECT_EQ(stageChanges, 1);
 }
 
-TEST_F(StageSelectTest, MaxStageAtTheCatalogueSizeUnlocksEveryEntry) {
+TEST_F(StageSelectTest, MaxStageAtTheLastIndexOrTheCatalogueSizeUnlocksEveryEntry) {
     UseCatalogue(4);
-    Managers::Game().GetUserData().MaxStage = 4;
     Open();
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(Name(i), "Stage " + std::to_string(i + 1));
+    for (int maxStage : {3, 4}) {  // the last stage reached; the last stage won
+        list->GetComponent<StageSelectUI>()->ToggleUI(false);
+        Managers::Game().GetUserData().MaxStage = maxStage;
+        Open();
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(Name(i), "Stage " + std::to_string(i + 1)) << "MaxStage " << maxStage;
+    }
 }
 
 TEST_F(StageSelectTest, ReopeningShowsStagesReachedMeanwhileWithoutRebuilding) {
