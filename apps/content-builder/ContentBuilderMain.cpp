@@ -7,11 +7,17 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <system_error>
 
 #include "apps/content-builder/CannonContent.h"
 #include "apps/content-builder/CubeFracture.h"
 #include "apps/content-builder/ObjWriter.h"
 #include "apps/content-builder/ProceduralModel.h"
+#include "apps/content-builder/ToolCommandLine.h"
+#include "apps/content-builder/StageBuilder.h"
+#include "apps/content-builder/UiIcons.h"
+#include "apps/content-builder/UiSounds.h"
+#include "apps/content-builder/UiSprites.h"
 #include "apps/content-builder/Voxeliser.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/StandardLoaders.h"
@@ -37,7 +43,8 @@ using namespace engine;
 namespace {
 
 bool WriteText(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);  // a failure shows as the write failing
     std::ofstream out(file, std::ios::binary);
     out << text;
     if (!out) {
@@ -134,16 +141,23 @@ std::shared_ptr<ObjectTemplate> TargetTemplate(const std::string& name, const co
     return std::make_shared<ObjectTemplate>(target);
 }
 
-std::string Number(float f) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", f);
-    return buf;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const fs::path assets = argc > 1 ? fs::path(argv[1]) : fs::path(VC_SOURCE_ASSETS_DIR);
+    content::ToolCommandLine args;
+    std::string problem;
+    const bool parsed = args.Parse(argc, argv, {}, problem);
+    if (!parsed || args.help) {
+        fmt::print(parsed ? stdout : stderr,
+                   "{0}usage: content-builder [ASSETS_DIR]\n"
+                   "Writes the meshes, materials, voxel template, stage targets and stage catalogue\n"
+                   "into ASSETS_DIR (default: {1}).\n",
+                   parsed ? "" : "content-builder: " + problem + "\n", VC_SOURCE_ASSETS_DIR);
+        return parsed ? 0 : 2;
+    }
+    const fs::path assets = args.folder.empty() ? fs::path(VC_SOURCE_ASSETS_DIR) : args.folder;
+    if (!content::ToolCommandLine::PrepareFolder(assets, "content-builder")) return 1;
     Resources::SetRoot(assets);
     RegisterStandardLoaders();
     RegisterRenderComponents();
@@ -167,37 +181,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    struct StagePlan {
-        content::TexturedModel model;
-        const char* label;
-        int resolution;
-        int balls;
-        float speed;
-    };
-    std::vector<StagePlan> plans = {
-        {content::ProceduralModel::Mushroom(), "Mushroom", 14, 8, 24},
-        {content::ProceduralModel::StripedBall(), "Beach Ball", 16, 10, 28},
-        {content::ProceduralModel::Barrel(), "Barrel", 16, 10, -26},
-        {content::ProceduralModel::House(), "Little House", 18, 12, 22},
-    };
-    std::string catalogue = "{\n  \"stages\": [\n";
-    for (size_t i = 0; i < plans.size(); ++i) {
-        const StagePlan& s = plans[i];
-        content::VoxeliseOptions options;
-        options.resolution = s.resolution;
-        options.fill = content::VoxelFill::Shell;
-        options.paletteSize = 5;
-        const content::VoxelModel model = content::Voxeliser::Voxelise(s.model.mesh, s.model.texture, options);
-        std::printf("%s: %zu voxels, %zu colours\n", s.model.name.c_str(), model.cells.size(), model.palette.size());
-        ok &= TemplateWriter::Save(*TargetTemplate(s.model.name, model, voxel), assets / "Targets" / (s.model.name + ".json"));
-        // About four world units across whatever the resolution.
-        const float scale = 4.2f / float(std::max({model.size.x, model.size.y, model.size.z}));
-        catalogue += "    {\"name\": \"" + std::string(s.label) + "\", \"id\": " + std::to_string(i + 1) +
-                     ", \"enemy\": \"Targets/" + s.model.name + "\", \"enemyOffset\": [0, 0, 0], \"enemyScale\": " +
-                     Number(scale) + ", \"cannonballCount\": " + std::to_string(s.balls) +
-                     ", \"rotationSpeed\": " + Number(s.speed) + "}" + (i + 1 < plans.size() ? ",\n" : "\n");
-    }
-    catalogue += "  ]\n}\n";
+    ok &= content::StageBuilder::Build(assets, voxel);
 
     // The demo's showcase: a big target of about five thousand voxels.
     {
@@ -210,7 +194,9 @@ int main(int argc, char** argv) {
         std::printf("Showcase: %zu voxels\n", voxels.cells.size());
         ok &= TemplateWriter::Save(*TargetTemplate("Showcase", voxels, voxel), assets / "Targets" / "Showcase.json");
     }
-    ok &= WriteText(assets / "Data" / "StageData.json", catalogue);
     ok &= content::WriteCannonContent(assets);
+    ok &= content::UiSprites::WriteAll(assets);
+    ok &= content::UiSounds::WriteAll(assets);
+    ok &= content::UiIcons::WriteAll(assets);
     return ok ? 0 : 1;
 }

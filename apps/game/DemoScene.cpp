@@ -96,7 +96,8 @@ DemoDirector& DemoScene::Build() {
     sparks.spinSpeedMax = 360;
 
     SceneObject& canvasObject = engine.CreateObject("Canvas");
-    canvasObject.AddComponent<Canvas>();
+    // Portrait first: a landscape window keeps the phone layout in a centred column.
+    canvasObject.AddComponent<Canvas>().maxAspect = 1080.0f / 1920.0f;
     canvasObject.AddComponent<RectTransform>().Stretch();
 
     SceneObject& title = UiObject("Title", canvasObject, {0.5f, 1}, {0.5f, 1}, {0, -150}, {1000, 140});

@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/services/ServiceSettings.h"
 #include "engine/services/Services.h"
-#include "game/core/AdManager.h"
 
 bool ServiceSetup::Install(const CommandLine& options, const std::filesystem::path& dataFolder) {
     engine::ServiceSettings& settings = engine::Services::Settings();
@@ -29,7 +28,8 @@ bool ServiceSetup::Install(const CommandLine& options, const std::filesystem::pa
 }
 
 void ServiceSetup::StartInEngine(const CommandLine& options) {
-    AdManager::Instance();
+    // The game's launch scene holds the ad manager, after the root and before
+    // the scene loader; the demo has none.
     engine::RegisterComponent<ServiceTester>();
     ServiceTester::Create(options.interstitialFrames);
 }

@@ -11,8 +11,8 @@ class ServiceSetup {
 public:
     // Before the engine: false, logged, when a setting is refused.
     static bool Install(const CommandLine& options, const std::filesystem::path& dataFolder);
-    // Once the engine runs: the ad manager, as if placed in the launch
-    // scene (its loads run while the game starts), and the tester controls.
+    // Once the engine runs: the tester controls (the ad manager comes with
+    // the launch scene).
     static void StartInEngine(const CommandLine& options);
     // Before the engine's objects go: the services' threads call into them.
     static void Shutdown();

@@ -174,12 +174,3 @@ void BM_CopyTargetIntoScene(benchmark::State& state) {
 BENCHMARK(BM_LoadTargetFile)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTargetFile)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyTargetIntoScene)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    Log::SetStderrLevel(LogLevel::Warning);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/BenchMain.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/CubeFaceCuller.h"
@@ -27,6 +28,7 @@ constexpr int kDebris = 3000;
 struct Gpu {
     std::unique_ptr<SdlPlatform> platform;
     std::unique_ptr<GlRenderDevice> device;
+    std::unique_ptr<GlRenderDevice> hardEdges;  // the same without edge smoothing, to price it
 };
 
 Gpu& SharedGpu() {
@@ -40,9 +42,21 @@ Gpu& SharedGpu() {
         o.vsync = VsyncMode::Off;
         o.targetFrameRate = 0;
         g.platform = SdlPlatform::Create(o);
-        if (g.platform) g.device = GlRenderDevice::Create();
+        if (g.platform) {
+            g.device = GlRenderDevice::Create();
+            g.hardEdges = GlRenderDevice::Create(0);
+        }
         return g;
     }();
+    // The device and the context go before static destruction tears down
+    // what they rest on.
+    static const bool cleanedUpAtEnd = (bench::AtEnd([] {
+                                            gpu.hardEdges.reset();
+                                            gpu.device.reset();
+                                            gpu.platform.reset();
+                                        }),
+                                        true);
+    (void)cleanedUpAtEnd;
     return gpu;
 }
 
@@ -110,31 +124,33 @@ struct TargetScene {
     }
 };
 
-void RunFrames(benchmark::State& state, CubeDrawMode mode) {
+void RunFrames(benchmark::State& state, CubeDrawMode mode, bool smooth = true) {
     Gpu& gpu = SharedGpu();
-    if (!gpu.device) {
+    GlRenderDevice* device = smooth ? gpu.device.get() : gpu.hardEdges.get();
+    if (!device) {
         state.SkipWithError("no OpenGL context (SDL offscreen driver with Mesa is needed)");
         return;
     }
     TargetScene scene(static_cast<int>(state.range(0)));
-    gpu.device->SetCubeDrawMode(mode);
-    scene.Draw(*gpu.device);  // uploads the mesh
+    device->SetCubeDrawMode(mode);
+    scene.Draw(*device);  // uploads the mesh
     double seconds = 0.0;
     for (auto _ : state) {
         const double start = gpu.platform->NowSeconds();
-        scene.Draw(*gpu.device);
+        scene.Draw(*device);
         seconds += gpu.platform->NowSeconds() - start;
     }
-    const FrameStats s = gpu.device->LastFrameStats();
+    const FrameStats s = device->LastFrameStats();
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["triangles"] = static_cast<double>(s.triangles);
     state.counters["instances"] = static_cast<double>(s.instances);
     state.counters["frame_ms"] = benchmark::Counter(seconds * 1e3, benchmark::Counter::kAvgIterations);
-    gpu.device->SetCubeDrawMode(CubeDrawMode::VisibleFaces);
+    device->SetCubeDrawMode(CubeDrawMode::VisibleFaces);
 }
 
 void BM_DrawTarget(benchmark::State& state) { RunFrames(state, CubeDrawMode::VisibleFaces); }
 void BM_DrawTargetNaive(benchmark::State& state) { RunFrames(state, CubeDrawMode::WholeCubes); }
+void BM_DrawTargetHardEdges(benchmark::State& state) { RunFrames(state, CubeDrawMode::VisibleFaces, false); }
 
 // The CPU share of a frame: culling, face expansion and batching, no GPU.
 void BM_BatchTarget(benchmark::State& state) {
@@ -165,16 +181,6 @@ void BM_CullerBreakUp(benchmark::State& state) {
 
 BENCHMARK(BM_DrawTarget)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawTargetNaive)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawTargetHardEdges)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BatchTarget)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CullerBreakUp)->Arg(10000)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv) {
-    Log::SetStderrLevel(LogLevel::Warning);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SharedGpu().device.reset();
-    SharedGpu().platform.reset();
-    return 0;
-}

@@ -23,6 +23,9 @@ struct Resources::State {
     std::mutex mutex;
     std::unordered_map<std::type_index, ErasedLoader> loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>, std::less<>> cache;
+    // Paths that failed, with what their file looked like then: a failed
+    // path stays failed (quietly) until its file changes or the cache is cleared.
+    std::map<std::pair<std::type_index, std::string>, std::string, std::less<>> failed;
     fs::path explicitRoot;
     fs::path foundRoot;
     bool searched = false;
@@ -93,6 +96,15 @@ std::optional<fs::path> FindIn(const fs::path& root, std::string_view path, cons
     for (const std::string& ext : extensions)
         if (HasExtension(path, ext) && IsFile(base)) return base;
     return std::nullopt;
+}
+
+// What a load's outcome depends on: which file, its size and its time.
+std::string ContentStamp(const std::optional<fs::path>& file) {
+    if (!file) return "missing";
+    std::error_code ec;
+    const auto size = fs::file_size(*file, ec);
+    const auto time = fs::last_write_time(*file, ec).time_since_epoch().count();
+    return file->string() + "|" + std::to_string(size) + "|" + std::to_string(time);
 }
 
 std::string JoinExtensions(const std::vector<std::string>& extensions) {
@@ -200,6 +212,7 @@ void Resources::SetRoot(fs::path root) {
     s.explicitRoot = std::move(root);
     s.searched = false;
     s.cache.clear();
+    s.failed.clear();
 }
 
 fs::path Resources::Root() {
@@ -212,6 +225,7 @@ void Resources::ClearCache() {
     State& s = TheState();
     std::lock_guard lock(s.mutex);
     s.cache.clear();
+    s.failed.clear();
 }
 
 size_t Resources::CachedCount() {
@@ -249,7 +263,19 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
         return nullptr;
     }
     std::optional<fs::path> file = FindIn(root, key, extensions);
+    const auto cacheKey = std::make_pair(type, key);
+    const std::string stamp = ContentStamp(file);
+    {
+        std::lock_guard lock(s.mutex);
+        auto failed = s.failed.find(cacheKey);
+        if (failed != s.failed.end() && failed->second == stamp) return nullptr;
+    }
+    const auto remember = [&] {
+        std::lock_guard lock(s.mutex);
+        s.failed.insert_or_assign(cacheKey, stamp);
+    };
     if (!file) {
+        remember();
         Log::Error("Resources: asset \"{0}\" not found (no {0}{{{1}}} under {2})", key, JoinExtensions(extensions),
                    root.string());
         return nullptr;
@@ -272,14 +298,16 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
     }
     t_loading.pop_back();
     if (!loaded) {
-        Log::Error("Resources: \"{0}\" could not be loaded as {1}", key, typeName);
+        Log::Error("Resources: \"{0}\" could not be loaded as {1}; using none until it changes", key, typeName);
+        remember();
         return nullptr;
     }
     if (asAsset) asAsset(loaded)->SetResourcePath(key);
 
     std::lock_guard lock(s.mutex);
     // Another thread may have loaded it meanwhile: everyone shares the first.
-    auto [it, inserted] = s.cache.emplace(std::make_pair(type, key), loaded);
+    s.failed.erase(cacheKey);
+    auto [it, inserted] = s.cache.emplace(cacheKey, loaded);
     return it->second;
 }
 

@@ -45,16 +45,23 @@ struct TemplateCopier {
     std::vector<Component*> created;
 
     void SetFields(const SceneObject& root) {
+        // A target repeats one voxel thousands of times: the same fault is
+        // told once per copy-made, with a count of the repeats.
+        std::map<std::string, int> told;
         std::string error;
         for (const auto& pf : fields) {
             error.clear();
             if (!pf.field->set(*pf.component, *pf.value, pf.root, error)) {
                 std::string where;
                 pf.component->Owner().PathFrom(root, where);
-                Log::Error("Template \"{0}\": field \"{1}\" of {2} on \"{3}\": {4}", source, pf.field->name,
-                           pf.component->Type().Name(), where.empty() ? root.Name() : where, error);
+                std::string text = fmt::format("Template \"{0}\": field \"{1}\" of {2} on \"{3}\": {4}", source,
+                                               pf.field->name, pf.component->Type().Name(),
+                                               where.empty() ? root.Name() : where, error);
+                if (told[text]++ == 0) Log::Error("{0}", text);
             }
         }
+        for (const auto& [text, count] : told)
+            if (count > 1) Log::Error("{0} ({1} times in all)", text, count);
     }
 
     void RunCreateHooks() {

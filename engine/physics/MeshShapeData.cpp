@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 
+#include "engine/physics/RayTriangle.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -26,9 +27,8 @@ btVector3 MeshShapeData::Corner(int triangle, int k) const {
 
 Vec2 MeshShapeData::UvAt(int triangle, const btVector3& w) const {
     if (_uvs.empty() || triangle < 0 || triangle >= TriangleCount()) return {};
-    Vec2 uv;
-    for (int k = 0; k < 3; ++k) uv = uv + _uvs[static_cast<size_t>(_indices[static_cast<size_t>(triangle * 3 + k)])] * w[k];
-    return uv;
+    const auto uv = [&](int k) { return _uvs[static_cast<size_t>(_indices[static_cast<size_t>(triangle * 3 + k)])]; };
+    return InterpolateUv(uv(0), uv(1), uv(2), {w[0], w[1], w[2]});
 }
 
 MeshShapeData::~MeshShapeData() = default;

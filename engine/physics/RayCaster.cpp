@@ -13,6 +13,7 @@
 #include "engine/physics/PhysicsActor.h"
 #include "engine/physics/PhysicsMember.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/physics/RayTriangle.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SimulationWorld.h"
 
@@ -63,24 +64,25 @@ struct ChildCallback final : btDbvt::ICollide {
     }
 };
 
-// Nearest triangle of a mesh along a ray in the mesh's own space.
-struct TriangleCallback final : btTriangleRaycastCallback {
-    TriangleCallback(const btVector3& from, const btVector3& to) : btTriangleRaycastCallback(from, to, kF_KeepUnflippedNormal) {}
-    btMatrix3x3 basis;     // mesh space (scaled) to world, rotation only
-    btVector3 scale;
-    btVector3 dir;         // world
+// Nearest triangle of a mesh along a ray in the mesh's own space, by the
+// shared ray-triangle test; equally near triangles go to the lowest index,
+// whatever order the tree visits them in.
+struct TriangleCallback final : btTriangleCallback {
+    Vec3 origin;     // mesh space
+    Vec3 direction;  // mesh space: the world direction without rotation and scale
+    float maxT = 0;  // world distance, which the mesh-space parameter equals
     bool backfaces = false;
     int triangle = -1;
-    btVector3 normal;      // world, facing the ray
-    btScalar reportHit(const btVector3& crossNormal, btScalar fraction, int, int triangleIndex) override {
-        // Front faces wind clockwise: the winding normal points inwards.
-        btVector3 outward = basis * (-crossNormal / scale);
-        outward.safeNormalize();
-        const bool front = outward.dot(dir) < 0.0f;
-        if (!front && !backfaces) return m_hitFraction;
+    TriangleRayHit best;
+    void processTriangle(btVector3* corners, int, int triangleIndex) override {
+        TriangleRayHit h;
+        if (!IntersectRayTriangle(origin, direction, maxT, FromBt(corners[0]), FromBt(corners[1]),
+                                  FromBt(corners[2]), h))
+            return;
+        if (!h.front && !backfaces) return;
+        if (triangle >= 0 && (h.t > best.t || (h.t == best.t && triangleIndex > triangle))) return;
+        best = h;
         triangle = triangleIndex;
-        normal = front ? outward : -outward;
-        return fraction;
     }
 };
 
@@ -227,31 +229,23 @@ bool RayCaster::HitMesh(const PhysicsMember& m, const btTransform& pose, float& 
     const btTransform inverse = pose.inverse();
     const btVector3 from = (inverse * _from) / scale;
     const btVector3 to = (inverse * _to) / scale;
-    TriangleCallback cb(from, to);
-    cb.basis = pose.getBasis();
-    cb.scale = scale;
-    cb.dir = _dir;
+    TriangleCallback cb;
+    cb.origin = FromBt(from);
+    cb.direction = FromBt((inverse.getBasis() * _dir) / scale);
+    cb.maxT = _query.maxDistance;
     cb.backfaces = _query.hitBackfaces;
     m.mesh->TriangleTree()->performRaycast(&cb, from, to);
     if (cb.triangle < 0) return false;
-    t = cb.m_hitFraction * _length;
-    normal = cb.normal;
-
-    // Barycentric weights in the mesh's own space (they survive its scale).
-    const btVector3 p = from.lerp(to, cb.m_hitFraction);
-    const btVector3 a = m.mesh->Corner(cb.triangle, 0), b = m.mesh->Corner(cb.triangle, 1),
-                    c = m.mesh->Corner(cb.triangle, 2);
-    const btVector3 n = (b - a).cross(c - a);
-    const float area = n.length2();
-    btVector3 w(1, 0, 0);
-    if (area > 0.0f) {
-        w[1] = (p - a).cross(c - a).dot(n) / area;
-        w[2] = (b - a).cross(p - a).dot(n) / area;
-        w[0] = 1.0f - w[1] - w[2];
-    }
+    t = cb.best.t;
+    const btVector3 winding = (m.mesh->Corner(cb.triangle, 1) - m.mesh->Corner(cb.triangle, 0))
+                                  .cross(m.mesh->Corner(cb.triangle, 2) - m.mesh->Corner(cb.triangle, 0));
+    // Front faces wind clockwise: the winding normal points inwards.
+    btVector3 outward = pose.getBasis() * (-winding / scale);
+    outward.safeNormalize();
+    normal = cb.best.front ? outward : -outward;
     hit.triangleIndex = cb.triangle;
-    hit.barycentric = FromBt(w);
-    hit.textureCoord = m.mesh->UvAt(cb.triangle, w);
+    hit.barycentric = cb.best.barycentric;
+    hit.textureCoord = m.mesh->UvAt(cb.triangle, ToBt(cb.best.barycentric));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <vector>
+
 #include "engine/core/ComponentTypeBuilder.h"
 #include "engine/core/Engine.h"
 
@@ -13,11 +15,22 @@ void Camera::DescribeFields(ComponentTypeBuilder<Camera>& t) {
         .Field("backgroundTop", &Camera::backgroundTop);
 }
 
+namespace {
+std::vector<Camera*>& Cameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+}  // namespace
+
+Camera::Camera() { Cameras().push_back(this); }
+
+Camera::~Camera() { std::erase(Cameras(), this); }
+
 Camera* Camera::Main() {
-    Engine* engine = Engine::TryGet();
-    if (!engine) return nullptr;
-    auto cameras = engine->FindComponents<Camera>();
-    return cameras.empty() ? nullptr : cameras.front();
+    if (!Engine::TryGet()) return nullptr;
+    for (Camera* c : Cameras())
+        if (!c->IsDestroyPending() && c->IsActiveAndEnabled()) return c;
+    return nullptr;
 }
 
 RenderCamera Camera::ToRenderCamera() const {

@@ -14,6 +14,10 @@ class Camera : public Component {
 public:
     static constexpr const char* kTypeName = "Camera";
     static void DescribeFields(ComponentTypeBuilder<Camera>& t);
+    // Cameras keep a list of themselves: the main one is asked for every
+    // frame, and walking a scene of thousands of voxels for it costs the frame.
+    Camera();
+    ~Camera() override;
 
     float fieldOfView = 60.0f;
     float nearPlane = 0.3f;
@@ -21,7 +25,7 @@ public:
     Color backgroundBottom{0.93f, 0.80f, 0.66f};
     Color backgroundTop{0.45f, 0.70f, 0.93f};
 
-    // The first active camera in the loaded scenes, or nullptr.
+    // The first made of the active, enabled cameras, or nullptr.
     static Camera* Main();
 
     RenderCamera ToRenderCamera() const;

@@ -50,6 +50,7 @@ void DrawBatcher::Begin(const FrameSetup& setup) {
     _meshBatchIndex.clear();
     _faceBatchIndex.clear();
     _transparent.clear();
+    _sceneAny = _sceneAll = false;
     _lineVertices.clear();
     _lineBatches.clear();
     _quads.clear();
@@ -102,6 +103,10 @@ void DrawBatcher::AddQuad(const ScreenQuad& q) {
     inst.clip[1] = q.clipMin.y;
     inst.clip[2] = q.clipMax.x;
     inst.clip[3] = q.clipMax.y;
+    inst.turn[0] = q.turnAxis.x;
+    inst.turn[1] = q.turnAxis.y;
+    inst.turn[2] = q.turnShift.x;
+    inst.turn[3] = q.turnShift.y;
     if (_quadBatches.empty() || _quadBatches.back().texture != q.texture)
         _quadBatches.push_back({q.texture, static_cast<std::uint32_t>(_quads.size()), 0});
     ++_quadBatches.back().count;
@@ -146,10 +151,54 @@ bool DrawBatcher::OutsideView(const DrawItem& item) const {
     return false;
 }
 
+void DrawBatcher::GrowSceneRect(const Vec3& c, float radius) {
+    if (_sceneAll) return;
+    const Mat4& vp = _viewProjection;
+    const float x = vp.m[0][0] * c.x + vp.m[1][0] * c.y + vp.m[2][0] * c.z + vp.m[3][0];
+    const float y = vp.m[0][1] * c.x + vp.m[1][1] * c.y + vp.m[2][1] * c.z + vp.m[3][1];
+    const float w = vp.m[0][3] * c.x + vp.m[1][3] * c.y + vp.m[2][3] * c.z + vp.m[3][3];
+    // Reaching the camera plane: it may cover anything.
+    if (w <= radius * 1.01f + 1e-4f) {
+        _sceneAll = true;
+        return;
+    }
+    const float rx = radius * std::sqrt(vp.m[0][0] * vp.m[0][0] + vp.m[1][0] * vp.m[1][0] + vp.m[2][0] * vp.m[2][0]);
+    const float ry = radius * std::sqrt(vp.m[0][1] * vp.m[0][1] + vp.m[1][1] * vp.m[1][1] + vp.m[2][1] * vp.m[2][1]);
+    const float lo[2] = {(x - rx) / w, (y - ry) / w}, hi[2] = {(x + rx) / w, (y + ry) / w};
+    for (int k = 0; k < 2; ++k) {
+        _sceneLo[k] = _sceneAny ? std::min(_sceneLo[k], lo[k]) : lo[k];
+        _sceneHi[k] = _sceneAny ? std::max(_sceneHi[k], hi[k]) : hi[k];
+    }
+    _sceneAny = true;
+}
+
+bool DrawBatcher::SceneRect(PixelRect& out) const {
+    if (!_sceneAny && !_sceneAll) return false;
+    const int w = _setup.width, h = _setup.height;
+    if (_sceneAll) {
+        out = {0, 0, w, h};
+        return true;
+    }
+    // Two pixels of margin: a smoothed edge reaches one pixel past the geometry.
+    const auto px = [](float ndc, int size, int pad) {
+        const float p = (ndc * 0.5f + 0.5f) * static_cast<float>(size) + static_cast<float>(pad);
+        return std::clamp(static_cast<int>(std::floor(std::clamp(p, -1.0f, size + 1.0f))), 0, size);
+    };
+    out = {px(_sceneLo[0], w, -2), px(_sceneLo[1], h, -2), px(_sceneHi[0], w, 3), px(_sceneHi[1], h, 3)};
+    return out.x1 > out.x0 && out.y1 > out.y0;
+}
+
 void DrawBatcher::AddItem(const DrawItem& item) {
     if (OutsideView(item)) {
         ++_stats.culledItems;
         return;
+    }
+    {
+        const Bounds& b = item.mesh->LocalBounds();
+        const Mat4& m = item.model;
+        const Vec3 e = b.Extents();
+        GrowSceneRect(m.MultiplyPoint(b.Center()), e.x * Column(m, 0).Magnitude() + e.y * Column(m, 1).Magnitude() +
+                                                       e.z * Column(m, 2).Magnitude());
     }
     const Material& material = item.material ? *item.material : DefaultMaterial();
     const Color c{material.color.r * item.color.r, material.color.g * item.color.g,
@@ -237,6 +286,7 @@ void DrawBatcher::BuildLine(const Polyline& line) {
         const float half = width[i] * 0.5f;
         left[i] = p[i] - side * half;
         right[i] = p[i] + side * half;
+        GrowSceneRect(p[i], half);
     }
     const auto vertex = [&](const Vec3& pos, size_t i, float v) {
         const auto& c = colors[i];

@@ -66,6 +66,7 @@ public:
         float params[4];    // corner radius, outline width, shadow softness, shape
         float shadowOffsetClip[2];
         float clip[4];
+        float turn[4];      // turned x axis (cos, sin), then the shift
     };
     struct QuadBatch {
         const Texture* texture;
@@ -95,6 +96,12 @@ public:
     std::span<const QuadBatch> QuadBatches() const { return _quadBatches; }
     // Draw calls and triangles the batches amount to, with the backdrop.
     const FrameStats& Stats() const { return _stats; }
+    // Pixels the 3D items and lines may cover, loosely (x0, y0 inclusive, x1,
+    // y1 exclusive, inside the viewport); false when nothing 3D is drawn.
+    struct PixelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    bool SceneRect(PixelRect& out) const;
 
 private:
     struct BatchKey {
@@ -113,6 +120,7 @@ private:
     std::vector<FaceInstance>& FaceBatchFor(const BatchKey& key);
     bool OutsideView(const DrawItem& item) const;
     void BuildLine(const Polyline& line);
+    void GrowSceneRect(const Vec3& centre, float radius);
 
     FrameSetup _setup;
     RenderCamera _camera;
@@ -138,6 +146,9 @@ private:
     std::vector<QuadInstance> _quads;
     std::vector<QuadBatch> _quadBatches;
     FrameStats _stats;
+    // Normalised device bounds of what was drawn.
+    float _sceneLo[2] = {0, 0}, _sceneHi[2] = {0, 0};
+    bool _sceneAny = false, _sceneAll = false;
 };
 
 }  // namespace engine

@@ -17,7 +17,14 @@ namespace engine {
 class GlRenderDevice final : public RenderDevice {
 public:
     // Returns nullptr, logged, when there is no usable context or a shader fails.
-    static std::unique_ptr<GlRenderDevice> Create();
+    // The 3D scene is drawn with smooth edges: `multisamples` samples a pixel
+    // on a GPU (fewer where it offers fewer); on a software rasteriser, where
+    // samples cost the frame, an edge-smoothing pass over the image instead.
+    // 0 draws hard edges.
+    static std::unique_ptr<GlRenderDevice> Create(int multisamples = 4);
+
+    enum class EdgeSmoothing { None, Multisample, ImageFilter };
+    EdgeSmoothing Smoothing() const { return _smoothing; }
     ~GlRenderDevice() override;
     GlRenderDevice(const GlRenderDevice&) = delete;
     GlRenderDevice& operator=(const GlRenderDevice&) = delete;
@@ -61,6 +68,14 @@ private:
     void DrawLines();
     void DrawQuads();
     void EvictUnused();
+    // Binds the target the scene draws into at the viewport's size; false
+    // (and drawing goes straight to the window) where none can be made.
+    bool BindSceneTarget(int width, int height);
+    // Puts the multisampled scene onto the window's back buffer.
+    void ResolveSceneTarget();
+    void ReleaseSceneTarget();
+    // Smooths the edges of the scene just drawn on the window's back buffer.
+    void FilterEdges();
 
     DrawBatcher _batcher;
     RenderLight _light;
@@ -78,6 +93,15 @@ private:
     unsigned int _lineVao = 0, _lineBuffer = 0;
     unsigned int _quadVao = 0, _quadBuffer = 0;
     unsigned int _whiteTexture = 0;
+    struct SceneTarget {
+        unsigned int fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    } _scene;
+    EdgeSmoothing _smoothing = EdgeSmoothing::None;
+    int _samples = 0;
+    GlProgram _smoothProgram;
+    unsigned int _filterCopy = 0;  // the drawn scene, read by the filter
+    int _filterWidth = 0, _filterHeight = 0;
     std::unordered_map<std::uint64_t, GpuMesh> _meshes;
     std::unordered_map<std::uint64_t, GpuTexture> _textures;
 };

@@ -32,6 +32,16 @@ vec3 Shade(vec3 base, vec3 n, vec3 world) {
 }
 )";
 
+// A little occlusion towards each face's rim, from the face's 0..1
+// coordinates: neighbouring voxels that face the same way read as separate
+// cubes, not as one flat sheet.
+constexpr const char* kFaceRim = R"(
+float FaceRim(vec2 uv) {
+    vec2 e = min(uv, 1.0 - uv);
+    return 1.0 - 0.22 * (1.0 - smoothstep(0.0, 0.3, min(e.x, e.y)));
+}
+)";
+
 // Per-instance affine model matrix as three rows.
 constexpr const char* kInstanceTransform = R"(
 vec3 ToWorld(vec4 r0, vec4 r1, vec4 r2, vec3 p) {
@@ -86,13 +96,14 @@ const char* SamplingDefine(Sampling sampling) {
 }  // namespace
 
 std::string MeshFragment(Sampling sampling) {
-    return std::string(kHeader) + SamplingDefine(sampling) + kShading + R"(
+    return std::string(kHeader) + SamplingDefine(sampling) + kShading + kFaceRim + R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform int uTwoSided;
+uniform int uCubeRim;  // the unit cube, drawn whole: shaded as its faces are
 uniform vec3 uCameraPosition;
 out vec4 oColor;
 void main() {
@@ -105,6 +116,7 @@ void main() {
     vec4 base = vColor;
 #endif
     oColor = vec4(Shade(base.rgb, n, vWorld), base.a);
+    if (uCubeRim == 1 && uShading != 1) oColor.rgb *= FaceRim(vUv);
 }
 )";
 }
@@ -122,6 +134,7 @@ uniform int uFirstFace;
 uniform mat4 uViewProjection;
 out vec4 vColor;
 out vec2 vUv;
+flat out float vEdgeShade;
 void main() {
     int record = (uFirstFace + (gl_VertexID >> 2)) * 4;
     vec4 r0 = uintBitsToFloat(texelFetch(uFaces, record));
@@ -138,15 +151,17 @@ void main() {
     // A face is flat and the light directional, so lighting per vertex is exact.
     vColor = vec4(Shade(color.rgb, n, world), color.a);
     vUv = st * 0.5 + 0.5;
+    vEdgeShade = uShading == 1 ? 0.0 : 1.0;
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 }
 
 std::string CubeFaceFragment(Sampling sampling) {
-    return std::string(kHeader) + SamplingDefine(sampling) + R"(
+    return std::string(kHeader) + SamplingDefine(sampling) + kFaceRim + R"(
 in vec4 vColor;
 in vec2 vUv;
+flat in float vEdgeShade;
 uniform sampler2D uTexture;
 out vec4 oColor;
 void main() {
@@ -155,6 +170,7 @@ void main() {
 #else
     oColor = vColor;
 #endif
+    oColor.rgb *= mix(1.0, FaceRim(vUv), vEdgeShade);
 }
 )";
 }
@@ -198,8 +214,10 @@ layout(location = 5) in vec4 iShadow;
 layout(location = 6) in vec4 iParams;
 layout(location = 7) in vec2 iShadowOffset;
 layout(location = 8) in vec4 iClip;
+layout(location = 9) in vec4 iTurn;
 uniform vec2 uViewport;
 out vec2 vPixel;
+out vec2 vScreen;
 out vec2 vUv;
 flat out vec4 vFill;
 flat out vec4 vColor;
@@ -221,7 +239,9 @@ void main() {
     vParams = iParams;
     vShadowOffset = iShadowOffset;
     vClip = iClip;
-    gl_Position = vec4(vPixel / uViewport * 2.0 - 1.0, 0.0, 1.0);
+    // The shape is shaded in the quad's own (unturned) pixels.
+    vScreen = vec2(iTurn.x * vPixel.x - iTurn.y * vPixel.y, iTurn.y * vPixel.x + iTurn.x * vPixel.y) + iTurn.zw;
+    gl_Position = vec4(vScreen / uViewport * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 }
@@ -230,6 +250,7 @@ std::string QuadFragment() {
     // Output is premultiplied by alpha.
     return std::string(kHeader) + R"(
 in vec2 vPixel;
+in vec2 vScreen;
 in vec2 vUv;
 flat in vec4 vFill;
 flat in vec4 vColor;
@@ -247,7 +268,7 @@ float RoundedBoxDistance(vec2 p, vec2 halfSize, float r) {
 }
 
 void main() {
-    if (any(lessThan(vPixel, vClip.xy)) || any(greaterThan(vPixel, vClip.zw))) discard;
+    if (any(lessThan(vScreen, vClip.xy)) || any(greaterThan(vScreen, vClip.zw))) discard;
     vec4 fill = texture(uTexture, vUv) * vColor;
     if (vParams.w < 0.5) {
         oColor = vec4(fill.rgb * fill.a, fill.a);
@@ -295,6 +316,36 @@ uniform vec4 uTop;
 out vec4 oColor;
 void main() {
     oColor = mix(uBottom, uTop, clamp(vHeight, 0.0, 1.0));
+}
+)";
+}
+
+std::string EdgeFilterVertex() {
+    return std::string(kHeader) + R"(
+void main() {
+    // One triangle covering the screen.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+}
+
+std::string EdgeFilterFragment() {
+    // Each pixel takes an eighth of each of its four neighbours. Faces are
+    // flat colours, so inside them nothing changes, while each staircase edge
+    // turns into a ramp a pixel wide. Five whole-pixel fetches and no
+    // branches: a software rasteriser pays per fetch, filtered ones most.
+    return std::string(kHeader) + R"(
+uniform sampler2D uScene;
+out vec4 oColor;
+vec3 At(ivec2 p, ivec2 last) { return texelFetch(uScene, clamp(p, ivec2(0), last), 0).rgb; }
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uScene, 0) - 1;
+    vec3 m = texelFetch(uScene, p, 0).rgb;
+    vec3 around = At(p + ivec2(0, 1), last) + At(p + ivec2(0, -1), last) + At(p + ivec2(1, 0), last) +
+                  At(p + ivec2(-1, 0), last);
+    oColor = vec4(m * 0.5 + around * 0.125, 1.0);
 }
 )";
 }

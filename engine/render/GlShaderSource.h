@@ -18,5 +18,8 @@ std::string QuadVertex();
 std::string QuadFragment();
 std::string BackdropVertex();
 std::string BackdropFragment();
+// The pass that smooths the scene's edges where multisampling costs too much.
+std::string EdgeFilterVertex();
+std::string EdgeFilterFragment();
 
 }  // namespace engine::GlShaderSource

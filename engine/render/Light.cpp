@@ -1,5 +1,7 @@
 #include "engine/render/Light.h"
 
+#include <vector>
+
 #include "engine/core/ComponentTypeBuilder.h"
 #include "engine/core/SceneObject.h"
 
@@ -10,6 +12,23 @@ void Light::DescribeFields(ComponentTypeBuilder<Light>& t) {
         .Field("intensity", &Light::intensity)
         .Field("ambientSky", &Light::ambientSky)
         .Field("ambientGround", &Light::ambientGround);
+}
+
+namespace {
+std::vector<Light*>& Lights() {
+    static std::vector<Light*> lights;
+    return lights;
+}
+}  // namespace
+
+Light::Light() { Lights().push_back(this); }
+
+Light::~Light() { std::erase(Lights(), this); }
+
+Light* Light::Main() {
+    for (Light* l : Lights())
+        if (!l->IsDestroyPending() && l->IsActiveAndEnabled()) return l;
+    return nullptr;
 }
 
 RenderLight Light::ToRenderLight() const {

@@ -12,6 +12,11 @@ class Light : public Component {
 public:
     static constexpr const char* kTypeName = "Light";
     static void DescribeFields(ComponentTypeBuilder<Light>& t);
+    Light();
+    ~Light() override;
+    // The first made of the active, enabled lights, or nullptr (kept in a
+    // list, like cameras, for the per-frame lookup).
+    static Light* Main();
 
     Color color{1.0f, 0.97f, 0.92f};
     float intensity = 0.75f;

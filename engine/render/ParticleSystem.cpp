@@ -330,3 +330,37 @@ void ParticleSystem::Draw(RenderDevice& device, const RenderCamera& camera) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void ParticleSystem::DrawOnScreen(RenderDevice& device, const ScreenView& view) const {
+    const float fade = std::clamp(fadeOutFraction, 0.0f, 1.0f);
+    const Vec3 at = Owner().Position();
+    for (const Particle& p : _particles) {
+        const float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+        const float size = p.size * (1.0f + (endSizeFactor - 1.0f) * t) * view.pixelsPerUnit;
+        if (size <= 0) continue;
+        Color c = p.color;
+        c.a *= view.alpha;
+        if (fade > 0) c.a *= std::clamp((1.0f - t) / fade, 0.0f, 1.0f);
+        if (c.a <= 0) continue;
+        const Vec3 local = simulationSpace == ParticleSpace::Local ? p.position : p.position - at;
+        const Vec2 centre{view.origin.x + local.x * view.pixelsPerUnit, view.origin.y + local.y * view.pixelsPerUnit};
+        float halfWidth = size * 0.5f;
+        // Paper turning over narrows to its edge, never quite to nothing.
+        if (p.flipSpeed != 0) halfWidth *= std::max(kMinFlipWidth, std::fabs(std::cos(p.flip * kDegrees)));
+        ScreenQuad q;
+        q.min = {centre.x - halfWidth, centre.y - size * 0.5f};
+        q.max = {centre.x + halfWidth, centre.y + size * 0.5f};
+        q.color = c;
+        q.clipMin = view.clipMin;
+        q.clipMax = view.clipMax;
+        const float a = p.angle * kDegrees;
+        q.turnAxis = {std::cos(a), std::sin(a)};
+        q.turnShift = centre - Vec2{q.turnAxis.x * centre.x - q.turnAxis.y * centre.y,
+                                    q.turnAxis.y * centre.x + q.turnAxis.x * centre.y};
+        device.DrawScreenQuad(q);
+    }
+}
+
+}  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 #include "engine/render/EmissionClock.h"
 #include "engine/render/Material.h"
@@ -150,6 +151,20 @@ public:
     // Submits this frame's particles. The mesh and material submitted belong
     // to the system and live until it is destroyed.
     void Draw(RenderDevice& device, const RenderCamera& camera);
+
+    // Where a system drawn flat over the screen sits (a canvas's particles).
+    struct ScreenView {
+        Vec2 origin;                 // pixels of the object's (0, 0)
+        float pixelsPerUnit = 1.0f;  // particle units to pixels
+        float alpha = 1.0f;          // multiplies every particle's
+        Vec2 clipMin{-1e9f, -1e9f};
+        Vec2 clipMax{1e9f, 1e9f};
+    };
+    // Submits this frame's particles as flat screen quads: x and y of their
+    // position relative to the object, spinning in the screen plane.
+    void DrawOnScreen(RenderDevice& device, const ScreenView& view) const;
+    // Set by whoever draws it on the screen, so the 3D view leaves it out.
+    bool drawnOnScreen = false;
 
     void OnActivate() override;
     void OnDeactivate() override;

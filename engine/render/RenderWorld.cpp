@@ -118,10 +118,8 @@ void RenderWorld::DrawFrame() {
     if (camera) {
         const RenderCamera view = camera->ToRenderCamera();
         _device.SetCamera(view);
-        if (Engine* e = Engine::TryGet()) {
-            auto lights = e->FindComponents<Light>();
-            _device.SetLight(lights.empty() ? RenderLight{} : lights.front()->ToRenderLight());
-        }
+        const Light* light = Light::Main();
+        _device.SetLight(light ? light->ToRenderLight() : RenderLight{});
         for (MeshRenderer* r : Meshes()) {
             const SceneObject& o = r->Owner();
             const Material* material = r->ActiveMaterial();
@@ -149,7 +147,7 @@ void RenderWorld::DrawFrame() {
             _device.DrawPolyline(p);
         }
         for (ParticleSystem* p : ParticleSystems()) {
-            if (p->Enabled() && p->Owner().ActiveInHierarchy()) p->Draw(_device, view);
+            if (p->Enabled() && !p->drawnOnScreen && p->Owner().ActiveInHierarchy()) p->Draw(_device, view);
         }
     }
     for (auto& [id, overlay] : _overlays) overlay(_device, _width, _height);

@@ -30,8 +30,15 @@ struct ScreenQuad {
     Color shadowColor = Color::Clear();
 
     // Pixels outside this rectangle are not drawn (for scrolling lists).
+    // It is a rectangle of the screen, also when the quad is turned.
     Vec2 clipMin{-1e9f, -1e9f};
     Vec2 clipMax{1e9f, 1e9f};
+
+    // The quad above is turned onto the screen: a point p of it lands at
+    // R p + turnShift, where R turns the x axis to turnAxis (cos, sin).
+    // The identity leaves it axis-aligned.
+    Vec2 turnAxis{1, 0};
+    Vec2 turnShift{0, 0};
 };
 
 }  // namespace engine

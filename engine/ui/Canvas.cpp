@@ -45,7 +45,8 @@ void Canvas::DescribeFields(ComponentTypeBuilder<Canvas>& t) {
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("scaleFactor", &Canvas::scaleFactor)
-        .Field("sortOrder", &Canvas::sortOrder);
+        .Field("sortOrder", &Canvas::sortOrder)
+        .Field("maxAspect", &Canvas::maxAspect);
 }
 
 Vec2Int Canvas::ScreenSize() { return g_screenSize; }
@@ -57,24 +58,31 @@ void Canvas::SetScreenSize(Vec2Int size) {
     g_screenSize = {std::max(size.x, 1), std::max(size.y, 1)};
 }
 
+Vec2 Canvas::AreaSize() const {
+    const Vec2Int screen = ScreenSize();
+    const Vec2 size{static_cast<float>(screen.x), static_cast<float>(screen.y)};
+    if (maxAspect > 0 && size.x > size.y * maxAspect) return {size.y * maxAspect, size.y};
+    return size;
+}
+
 float Canvas::ScaleFactor() const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
     if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0)) return 1.0f;
-    const Vec2Int screen = ScreenSize();
-    const float logWidth = std::log2(static_cast<float>(screen.x) / referenceResolution.x);
-    const float logHeight = std::log2(static_cast<float>(screen.y) / referenceResolution.y);
+    const Vec2 area = AreaSize();
+    const float logWidth = std::log2(area.x / referenceResolution.x);
+    const float logHeight = std::log2(area.y / referenceResolution.y);
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 
 UiPlacement Canvas::RootPlacement() const {
     const float s = ScaleFactor();
-    const Vec2Int screen = ScreenSize();
+    const Vec2 area = AreaSize();
     UiPlacement p;
-    p.origin = {0, 0};
+    p.origin = {(static_cast<float>(ScreenSize().x) - area.x) * 0.5f, 0};
     p.scale = {s, s};
     p.localMin = {0, 0};
-    p.localMax = {static_cast<float>(screen.x) / s, static_cast<float>(screen.y) / s};
+    p.localMax = {area.x / s, area.y / s};
     return p;
 }
 

@@ -33,10 +33,15 @@ public:
     float matchWidthOrHeight = 0.5f;
     float scaleFactor = 1.0f;  // ConstantPixelSize only
     int sortOrder = 0;
+    // The widest the canvas gets, as width over height; 0: the whole window.
+    // A wider window (a portrait layout in landscape) keeps a centred column
+    // that wide, and the column's height sets the scale.
+    float maxAspect = 0;
 
     // Pixels per canvas unit for the current screen size.
     float ScaleFactor() const;
-    // The canvas's own rectangle: the window, from (0, 0), in canvas units.
+    // The canvas's own rectangle in canvas units: the window from (0, 0), or
+    // the centred column when the window is wider than maxAspect.
     UiPlacement RootPlacement() const;
     // The outermost enabled canvas above `object` (itself included), if any.
     static Canvas* RootOf(const SceneObject& object);
@@ -57,6 +62,8 @@ public:
     ~Canvas() override;
 
 private:
+    // The pixels the canvas covers: the window, or its centred column.
+    Vec2 AreaSize() const;
     void Unlist();
     bool _listed = false;
 };

@@ -15,8 +15,9 @@ public:
     bool raycastTarget = true;
 
     virtual void Draw(const UiDrawContext& context) const = 0;
-    // Whether `screenPoint` hits the graphic placed at `rect`.
-    virtual bool HitTest(Vec2 screenPoint, const UiRect& rect) const { return rect.Contains(screenPoint); }
+    // Whether `point` hits the graphic placed at `rect`. Both are in the
+    // element's frame pixels: screen pixels unless an element above is turned.
+    virtual bool HitTest(Vec2 point, const UiRect& rect) const { return rect.Contains(point); }
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -36,6 +37,7 @@ UiPlacement RectTransform::PlaceChild(const UiPlacement& parent, const SceneObje
         p.scale = scale;
         p.localMin = parent.localMin - centre;
         p.localMax = parent.localMax - centre;
+        p.turn = parent.turn;
         return p;
     }
     const Vec2 parentSize = parent.LocalSize();
@@ -49,6 +51,19 @@ UiPlacement RectTransform::PlaceChild(const UiPlacement& parent, const SceneObje
     p.scale = scale;
     p.localMin = {-rt->pivot.x * size.x, -rt->pivot.y * size.y};
     p.localMax = {(1 - rt->pivot.x) * size.x, (1 - rt->pivot.y) * size.y};
+    p.turn = parent.turn;
+    // Only the turn about the axis normal to the screen counts: where the
+    // element's x axis points in the screen plane.
+    const Quat& r = child.LocalRotation();
+    if (!(r == Quat{})) {
+        const Vec3 x = r * Vec3{1, 0, 0};
+        const float length = std::sqrt(x.x * x.x + x.y * x.y);
+        if (length > 1e-6f && !(x.x / length == 1.0f)) {
+            // Frames keep their axes unturned; the turn is about the pivot.
+            const UiTurn own = UiTurn::About(p.origin, x.x / length, x.y / length);
+            p.turn = parent.turn.After(own);
+        }
+    }
     return p;
 }
 

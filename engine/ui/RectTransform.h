@@ -8,8 +8,10 @@
 //   anchoredPosition places, relative to the anchors' point at the pivot.
 // Units are canvas units. An object under a canvas without a RectTransform
 // takes its parent's rectangle. The object's local scale (x, y) scales the
-// element and everything below it about the pivot; its position and
-// rotation are not used. Not drawn unless a Canvas is above it.
+// element and everything below it about the pivot, and its local rotation
+// about the axis normal to the screen turns them about the pivot
+// (counter-clockwise for positive angles; turns about the screen's own axes
+// are ignored). Its position is not used. Not drawn unless a Canvas is above it.
 #include <optional>
 
 #include "engine/core/Component.h"

@@ -13,7 +13,8 @@ void ScrollRect::DescribeFields(ComponentTypeBuilder<ScrollRect>& t) {
         .Field("vertical", &ScrollRect::vertical)
         .Field("horizontal", &ScrollRect::horizontal)
         .Field("inertia", &ScrollRect::inertia)
-        .Field("decelerationRate", &ScrollRect::decelerationRate);
+        .Field("decelerationRate", &ScrollRect::decelerationRate)
+        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
 }
 
 RectTransform* ScrollRect::Content() const {
@@ -68,6 +69,16 @@ void ScrollRect::SetVerticalPosition(float normalized) {
     const float top = view.max.y + (1.0f - std::clamp(normalized, 0.0f, 1.0f)) * range;
     c->anchoredPosition.y += (top - r.max.y) / ContentScale().y;
     _velocity = {};
+}
+
+void ScrollRect::OnScroll(Vec2 notches) {
+    RectTransform* c = Content();
+    if (!c || _dragging) return;
+    if (vertical) c->anchoredPosition.y -= notches.y * scrollSensitivity;
+    if (horizontal) c->anchoredPosition.x -= notches.x * scrollSensitivity;
+    _velocity = {};
+    bool mx = false, my = false;
+    Clamp(mx, my);
 }
 
 void ScrollRect::OnBeginDrag(const PointerData& pointer) {

@@ -25,10 +25,15 @@ public:
     bool inertia = true;
     // Fraction of the glide speed left after one second.
     float decelerationRate = 0.135f;
+    // Content units moved per notch of the mouse wheel.
+    float scrollSensitivity = 160.0f;
 
     // 1 shows the top of the content, 0 its bottom.
     void SetVerticalPosition(float normalized);
     Vec2 Velocity() const { return _velocity; }
+    // The mouse wheel: notches with y > 0 (away from the user) bring the
+    // top of the content into view; x > 0 its right side. Kept inside the viewport.
+    void OnScroll(Vec2 notches);
 
     void OnBeginDrag(const PointerData& pointer) override;
     void OnDrag(const PointerData& pointer) override;

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasParticles.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -23,6 +24,7 @@ void RegisterUiComponents() {
     RegisterComponent<CanvasGroup>();
     RegisterComponent<ScrollRect>();
     RegisterComponent<VerticalLayout>();
+    RegisterComponent<CanvasParticles>();
 }
 
 }  // namespace engine

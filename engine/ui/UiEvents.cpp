@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasWalker.h"
 #include "engine/ui/DragHandler.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace engine {
 
@@ -33,6 +34,7 @@ void UiEvents::Feed(const InputEvent& event) {
     case InputEventType::PointerDown:
     case InputEventType::PointerMove:
     case InputEventType::PointerUp:
+    case InputEventType::Wheel:
         _queue.push_back(event);
         break;
     case InputEventType::Resize:
@@ -53,6 +55,17 @@ void UiEvents::Handle(const InputEvent& event) {
     if (event.type == InputEventType::PointerDown) PointerDown(event.position);
     else if (event.type == InputEventType::PointerMove) PointerMove(event.position);
     else if (event.type == InputEventType::PointerUp) PointerUp(event.position);
+    else if (event.type == InputEventType::Wheel) Wheel(event.position, event.wheel);
+}
+
+void UiEvents::Wheel(Vec2 p, Vec2 notches) {
+    const auto hit = Raycast(p);
+    if (!hit) return;
+    for (SceneObject* o = hit->object; o; o = o->Parent())
+        if (ScrollRect* s = o->GetComponent<ScrollRect>(); s && Reachable(*s)) {
+            s->OnScroll(notches);
+            return;
+        }
 }
 
 std::optional<UiElement> UiEvents::Raycast(Vec2 p) const {
@@ -62,7 +75,8 @@ std::optional<UiElement> UiEvents::Raycast(Vec2 p) const {
         elements.clear();
         CanvasWalker::Collect(**it, UiPass::HitTesting, elements);
         for (auto e = elements.rbegin(); e != elements.rend(); ++e)
-            if (e->blocksRaycasts && e->graphic->raycastTarget && e->clip.Contains(p) && e->graphic->HitTest(p, e->rect))
+            if (e->blocksRaycasts && e->graphic->raycastTarget && e->clip.Contains(p) &&
+                e->graphic->HitTest(e->placement.turn.Invert(p), e->rect))
                 return *e;
     }
     return std::nullopt;

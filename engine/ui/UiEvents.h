@@ -17,6 +17,8 @@
 //   it): OnBeginDrag, then OnDrag in the same move, OnDrag on
 //   each later move, OnEndDrag at release (after a click, when there is one).
 //   A drag taken by another object than the pressed button cancels the press.
+// - A turn of the mouse wheel goes to the nearest scroll view on or above
+//   the element under the pointer.
 #include <optional>
 #include <vector>
 
@@ -64,6 +66,7 @@ private:
     void PointerDown(Vec2 p);
     void PointerMove(Vec2 p);
     void PointerUp(Vec2 p);
+    void Wheel(Vec2 p, Vec2 notches);
     Button* ButtonUnder(Vec2 p) const;
     enum class DragStep { Begin, Move, End };
     void Deliver(DragStep step, Vec2 p, Vec2 delta);

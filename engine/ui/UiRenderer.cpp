@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasWalker.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiPlacement.h"
 
 namespace engine {
 
@@ -22,7 +23,17 @@ public:
     void DrawPolyline(const Polyline& l) override { _inner.DrawPolyline(l); }
     void DrawScreenQuad(const ScreenQuad& q) override {
         ++quads;
-        _inner.DrawScreenQuad(q);
+        if (turn.IsIdentity()) {
+            _inner.DrawScreenQuad(q);
+            return;
+        }
+        // Graphics draw in their element's frame; the element's turn takes it to the screen.
+        ScreenQuad turned = q;
+        const UiTurn own{q.turnAxis, q.turnShift};
+        const UiTurn total = turn.After(own);
+        turned.turnAxis = total.axis;
+        turned.turnShift = total.shift;
+        _inner.DrawScreenQuad(turned);
     }
     void EndFrame() override { _inner.EndFrame(); }
     FrameStats LastFrameStats() const override { return _inner.LastFrameStats(); }
@@ -30,6 +41,7 @@ public:
     std::optional<Texture> ReadPixels() override { return _inner.ReadPixels(); }
     void Finish() override { _inner.Finish(); }
     int quads = 0;
+    UiTurn turn;  // of the element being drawn
 
 private:
     RenderDevice& _inner;
@@ -46,7 +58,8 @@ void UiRenderer::Draw(RenderDevice& device, int width, int height) {
         elements.clear();
         CanvasWalker::Collect(*canvas, UiPass::Drawing, elements);
         for (const UiElement& e : elements) {
-            if (e.alpha <= 0.0f || e.rect.Intersect(e.clip).Empty()) continue;
+            if (e.alpha <= 0.0f || e.placement.turn.Bounds(e.rect).Intersect(e.clip).Empty()) continue;
+            counting.turn = e.placement.turn;
             UiDrawContext context{counting, e.placement, e.rect, e.clip, e.alpha, e.tint, _serial};
             e.graphic->Draw(context);
         }

@@ -1,6 +1,11 @@
 #include "game/core/Managers.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/AppServicesClient.h"
+#include "engine/services/Services.h"
+#include "game/core/AdManager.h"
 
 engine::Ref<Managers> Managers::_instance;
 
@@ -24,11 +29,59 @@ void Managers::OnCreate() {
     }
     _instance = this;
     Owner().SurviveSceneLoads();
+    // Nothing waits for the check; its continuation only stores and logs.
+    engine::AppServicesClient& client = engine::Services::AppServices();
+    std::shared_ptr<AppSlot> slot = app;
+    client.CheckAndFixDependenciesAsync([slot, &client](engine::DependencyStatus status) {
+        if (status == engine::DependencyStatus::Available) {
+            slot->store(client.DefaultApp());
+            engine::Log::Info("Analytics initialised");
+        } else {
+            engine::Log::Error("Could not resolve all app-services dependencies: {0}",
+                               engine::DependencyStatusName(status));
+            engine::Log::Info("Analytics not initialised");
+        }
+    });
 }
 
-void Managers::OnFirstFrame() { engine::Engine::Get().Settings().targetFrameRate = 60; }
+void Managers::OnFirstFrame() {
+    engine::Engine::Get().Settings().targetFrameRate = 60;
+    if (engine::SceneManager* scenes = engine::SceneManager::TryGet()) {
+        engine::Ref<Managers> self(this);
+        scenes->SubscribeSceneLoaded([self](const engine::Scene& scene, engine::LoadSceneMode mode) {
+            if (Managers* m = self.Get()) m->OnSceneLoaded(scene, mode);
+        });
+    }
+}
 
-void Managers::OnQuit() { _data.SaveUserData(_game.GetUserData()); }
+void Managers::OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMode) {
+    if (scene.name != "Game") return;
+    // At most one app-open advert per launch: on the first load of the game scene.
+    if (AdManager::HasInstance()) {
+        AdManager& ads = AdManager::Instance();
+        if (ads.isNewStart) {
+            ads.isNewStart = false;
+            if (ads.IsAppOpenAdLoaded()) {
+                engine::Log::Debug("-----");
+                ads.ShowAppOpenAd();
+            }
+        }
+    }
+    _ui.Init();
+    _game.Init();
+    if (AdManager::HasInstance()) AdManager::Instance().LoadBannerAd();
+    _gameStarted = true;
+}
+
+void Managers::OnFrame() {
+    if (_gameStarted) _game.OnUpdate();
+}
+
+void Managers::OnApplicationPause(bool paused) {
+    if (paused) _game.SaveUserData();
+}
+
+void Managers::OnQuit() { _game.SaveUserData(); }
 
 void Managers::OnDestroyed() {
     if (_instance.Get() == this) _instance.Reset();

@@ -59,7 +59,11 @@ bool VoxelHashTable::Insert(const Vec3Int& index, Voxel& voxel) {
         }
         case Layout::Automatic: {
             const int64_t x = int64_t(index.x) - _min.x, y = int64_t(index.y) - _min.y, z = int64_t(index.z) - _min.z;
-            if (x < 0 || y < 0 || z < 0 || x >= _size.x || y >= _size.y || z >= _size.z) return false;
+            if (x < 0 || y < 0 || z < 0 || x >= _size.x || y >= _size.y || z >= _size.z) {
+                // Outside the reserved box: the table turns hashed and keeps it.
+                MoveDenseToHashed();
+                return Insert(index, voxel);
+            }
             const size_t at = static_cast<size_t>(x + _size.x * (y + _size.y * z));
             if (_denseUsed[at]) return false;
             _denseUsed[at] = 1;
@@ -85,6 +89,26 @@ bool VoxelHashTable::Insert(const Vec3Int& index, Voxel& voxel) {
         }
     }
     return false;
+}
+
+void VoxelHashTable::MoveDenseToHashed() {
+    std::vector<Slot> entries;
+    entries.reserve(_count);
+    for (int32_t z = 0; z < _size.z; ++z)
+        for (int32_t y = 0; y < _size.y; ++y)
+            for (int32_t x = 0; x < _size.x; ++x) {
+                const size_t at = x + size_t(_size.x) * (y + size_t(_size.y) * z);
+                if (_denseUsed[at]) entries.push_back({_min + Vec3Int{x, y, z}, _dense[at], true});
+            }
+    _dense.clear();
+    _denseUsed.clear();
+    _size = {};
+    _layout = Layout::Hashed;
+    size_t cap = 16;
+    while (cap < (entries.size() + 1) * 2) cap <<= 1;
+    _slots.assign(cap, Slot{});
+    _mask = cap - 1;
+    for (const Slot& e : entries) *Probe(e.key) = e;
 }
 
 Voxel* VoxelHashTable::FindSparse(const Vec3Int& index) const {

@@ -21,6 +21,7 @@ public:
     // Sizes the table for these indices (call before inserting).
     void Reserve(const std::vector<engine::Vec3Int>& indices, Layout layout = Layout::Automatic);
     // False when the index was already present (the existing entry stays).
+    // An index outside the box reserved for the dense layout still goes in.
     bool Insert(const engine::Vec3Int& index, Voxel& voxel);
     // The voxel under `index`, or nullptr when absent or removed from the scene.
     // The dense case is inline: section building looks up 26 cells per voxel.
@@ -42,6 +43,7 @@ private:
     };
     Slot* Probe(const engine::Vec3Int& index) const;
     Voxel* FindSparse(const engine::Vec3Int& index) const;
+    void MoveDenseToHashed();
 
     Layout _layout = Layout::Hashed;
     // Dense layout.

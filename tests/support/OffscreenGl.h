@@ -3,6 +3,8 @@
 // image tests. Renders without a display (SDL's offscreen driver with Mesa)
 // unless the environment picks a video driver. Open returns nullptr when GL
 // cannot start here; tests then skip.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -29,6 +31,27 @@ struct OffscreenGl {
         if (!gl->device) return nullptr;
         return gl;
     }
+};
+
+// A suite's tests share one offscreen device at Width x Height: opened
+// before the first test, closed after the last; each test skips where GL
+// cannot start. Base is the suite's own fixture, if it has one.
+template <int Width, int Height, typename Base = ::testing::Test>
+class OffscreenGlSuite : public Base {
+protected:
+    static constexpr int kWidth = Width;
+    static constexpr int kHeight = Height;
+
+    static void SetUpTestSuite() { _offscreen = OffscreenGl::Open(Width, Height); }
+    static void TearDownTestSuite() { _offscreen.reset(); }
+    void SetUp() override {
+        Base::SetUp();
+        if (!_offscreen) GTEST_SKIP() << "OpenGL 3.3 could not be initialised here (SDL offscreen + Mesa)";
+    }
+    static engine::GlRenderDevice& Gl() { return *_offscreen->device; }
+
+private:
+    static inline std::unique_ptr<OffscreenGl> _offscreen;
 };
 
 }  // namespace test

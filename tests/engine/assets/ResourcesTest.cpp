@@ -132,6 +132,26 @@ TEST_F(ResourcesTest, ALoaderThatThrowsGivesNone) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "loading \"Audios/bad\" failed: decoder gave up"));
 }
 
+TEST_F(ResourcesTest, AFailedPathStaysFailedUntilItsFileChanges) {
+    assets.Write("Audios/bad.wav", "throw");
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(Resources::Load<Clip>("Audios/bad"), nullptr);
+    EXPECT_EQ(g_clipLoads, 1) << "read once, not once per use";
+    EXPECT_EQ(log.Count(LogLevel::Error, "decoder gave up"), 1);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Resources::Load<Clip>("Audios/later"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "asset \"Audios/later\" not found"), 1);
+
+    assets.Write("Audios/bad.wav", "mended");
+    assets.Write("Audios/later.wav", "here now");
+    ASSERT_NE(Resources::Load<Clip>("Audios/bad"), nullptr);
+    EXPECT_EQ(Resources::Load<Clip>("Audios/later")->bytes, "here now");
+
+    assets.Write("Audios/worse.wav", "throw");
+    EXPECT_EQ(Resources::Load<Clip>("Audios/worse"), nullptr);
+    Resources::ClearCache();
+    EXPECT_EQ(Resources::Load<Clip>("Audios/worse"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "decoder gave up"), 3) << "a cleared cache tries again";
+}
+
 TEST_F(ResourcesTest, MalformedDataNamesFileLineAndColumn) {
     assets.Write("Data/Broken.json", "{\n  \"stages\": [\n    {\"name\": \"One\",}\n  ]\n}\n");
     EXPECT_EQ(Resources::Load<JsonAsset>("Data/Broken"), nullptr);

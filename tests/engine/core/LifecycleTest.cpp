@@ -177,3 +177,15 @@ TEST_F(LifecycleTest, FindByNameAndPath) {
     EXPECT_EQ(engine.Find("Canvas/Defeat"), nullptr) << "only active objects are found";
     EXPECT_EQ(engine.Find("Nothing"), nullptr);
 }
+
+TEST(RefAcrossEnginesTest, AReferenceKeptFromAnEarlierEngineReadsAsNone) {
+    Ref<SceneObject> kept;
+    {
+        Engine first;
+        kept = first.CreateObject("first");
+        first.Clear();  // no hooks: nothing resets the kept reference
+    }
+    Engine second;
+    SceneObject& fresh = second.CreateObject("second");
+    EXPECT_EQ(kept.Get(), nullptr) << "it would name " << fresh.Name();
+}

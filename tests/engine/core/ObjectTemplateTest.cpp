@@ -136,6 +136,21 @@ TEST_F(TemplateTest, BadReferenceIsLoggedAndLeftNone) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "resolves to nothing"));
 }
 
+TEST_F(TemplateTest, OneFaultRepeatedByManyCopiesIsToldOnceWithItsCount) {
+    LogCapture log;
+    TemplateNode root = Node("root");
+    for (int i = 0; i < 200; ++i) {
+        TemplateNode child = Node("cell");
+        child.components.push_back(FinderWith(i, "missing"));
+        root.children.push_back(child);
+    }
+    ObjectTemplate tpl(root);
+    tpl.Instantiate();
+    // Two fields (target and peer) fail on every copy: two faults, each told once and counted.
+    EXPECT_EQ(log.Count(LogLevel::Error, "resolves to nothing"), 4);
+    EXPECT_EQ(log.Count(LogLevel::Error, "(200 times in all)"), 2);
+}
+
 TEST_F(TemplateTest, CopyAsChildTakesTransformRelativeToParent) {
     SceneObject& holder = engine.CreateObject("holder");
     holder.SetLocalPosition({0, 5, 0});

@@ -21,25 +21,18 @@ constexpr int kHeight = 240;
 constexpr Color kBackdrop{0.1f, 0.2f, 0.3f};
 constexpr Color kRed{1, 0, 0};
 
-class GlRenderDeviceTest : public ::testing::Test {
+class GlRenderDeviceTest : public ::test::OffscreenGlSuite<kWidth, kHeight> {
 protected:
-    static void SetUpTestSuite() {
-        _gl = ::test::OffscreenGl::Open(kWidth, kHeight);
-        _device = _gl ? _gl->device.get() : nullptr;
-    }
-    static void TearDownTestSuite() {
-        _device = nullptr;
-        _gl.reset();
-    }
     void SetUp() override {
-        if (_device == nullptr) GTEST_SKIP() << "OpenGL 3.3 could not be initialised here (SDL offscreen + Mesa)";
+        OffscreenGlSuite::SetUp();
+        if (IsSkipped()) return;
         camera.position = {0, 0, -5};
         unlitRed.shading = ShadingKind::Unlit;
         unlitRed.color = kRed;
         device().SetCubeDrawMode(CubeDrawMode::VisibleFaces);
     }
 
-    RenderDevice& device() { return *_device; }
+    RenderDevice& device() { return Gl(); }
 
     void Begin(Backdrop backdrop = Backdrop::SolidColor(kBackdrop)) {
         FrameSetup setup;
@@ -76,10 +69,6 @@ protected:
     Mesh cube = Mesh::Cube();
     Material unlitRed;
     Material litWhite;
-
-private:
-    static inline std::unique_ptr<::test::OffscreenGl> _gl;
-    static inline GlRenderDevice* _device = nullptr;  // owned by _gl
 };
 
 TEST_F(GlRenderDeviceTest, RedCubeShowsWhereItStandsAndTheBackdropElsewhere) {
@@ -115,6 +104,52 @@ TEST_F(GlRenderDeviceTest, LitCubeIsSolidFromEverySide) {
             EXPECT_GT(c.r, 0.3f) << "lit, not black";
             EXPECT_NEAR(c.r, c.g, 0.05f) << "white light on a white cube stays grey";
         }
+    }
+}
+
+// A tilted cube's outline crosses pixels: smooth edges blend them between
+// the cube and the backdrop; a device asked for hard edges leaves none.
+TEST_F(GlRenderDeviceTest, EdgesRampIntoTheBackdropUnlessHardEdgesAreAskedFor) {
+    const auto blended = [&](RenderDevice& d) {
+        FrameSetup setup;
+        setup.width = kWidth;
+        setup.height = kHeight;
+        setup.backdrop = Backdrop::SolidColor(kBackdrop);
+        d.BeginFrame(setup);
+        d.SetCamera(camera);
+        d.SetLight(light);
+        DrawItem item;
+        item.mesh = &cube;
+        item.material = &unlitRed;
+        item.model = Mat4::TRS({0, 0, 0}, Quat::Euler(0, 0, 30), Vec3::One());
+        d.Submit(item);
+        d.EndFrame();
+        const Texture image = *d.ReadPixels();
+        EXPECT_TRUE(ColorNear(At(image, {kWidth / 2.0f, kHeight / 2.0f}), kRed)) << "inside the face stays exact";
+        int between = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Color c = image.GetPixel(x, y);
+                between += !ColorNear(c, kRed, 0.03f) && !ColorNear(c, kBackdrop, 0.03f);
+            }
+        return between;
+    };
+    EXPECT_GT(blended(device()), 100);
+    auto hard = GlRenderDevice::Create(0);
+    ASSERT_NE(hard, nullptr);
+    EXPECT_EQ(blended(*hard), 0);
+}
+
+TEST_F(GlRenderDeviceTest, FaceOnVoxelsDarkenTowardsTheirRims) {
+    for (const CubeDrawMode mode : {CubeDrawMode::VisibleFaces, CubeDrawMode::WholeCubes}) {
+        device().SetCubeDrawMode(mode);
+        Begin();
+        DrawCube({0, 0, 0}, litWhite);
+        const Texture image = End();
+        const Color centre = At(image, ScreenOf({0, 0, -0.5f}));
+        const Color rim = At(image, ScreenOf({0.46f, 0, -0.5f}));
+        EXPECT_GT(centre.r, rim.r + 0.05f) << static_cast<int>(mode);
+        EXPECT_NEAR(centre.r, centre.g, 0.05f) << "darker, not tinted";
     }
 }
 

@@ -525,26 +525,7 @@ TEST_F(ParticleSystemTest, EachLiveParticleIsOneInstanceOfAFewBatches) {
 
 // Pixels of a confetti burst, drawn by the GL device under SDL's offscreen
 // driver; skipped where no OpenGL 3.3 context can be made.
-class ParticleImageTest : public ::testing::Test {
-protected:
-    static constexpr int kWidth = 360;
-    static constexpr int kHeight = 640;
-
-    static void SetUpTestSuite() {
-        _gl = ::test::OffscreenGl::Open(kWidth, kHeight);
-        _device = _gl ? _gl->device.get() : nullptr;
-    }
-    static void TearDownTestSuite() {
-        _device = nullptr;
-        _gl.reset();
-    }
-    void SetUp() override {
-        if (_device == nullptr) GTEST_SKIP() << "OpenGL 3.3 could not be initialised here (SDL offscreen + Mesa)";
-    }
-
-    static inline std::unique_ptr<::test::OffscreenGl> _gl;
-    static inline GlRenderDevice* _device = nullptr;  // owned by _gl
-};
+class ParticleImageTest : public ::test::OffscreenGlSuite<360, 640> {};
 
 // Shells thrown up and out that burst into spinning paper pieces where they die.
 ParticleSystem& MakeConfetti(Engine& engine, const Vec3& at, const std::vector<Color>& colours) {
@@ -605,7 +586,7 @@ TEST_F(ParticleImageTest, ConfettiBurstShowsColouredPiecesSpreadAroundWhereItWas
     const std::vector<Color> colours = {{1.0f, 0.25f, 0.35f}, {1.0f, 0.85f, 0.15f}, {0.25f, 0.85f, 0.35f},
                                         {0.25f, 0.55f, 1.0f}, {0.75f, 0.35f, 1.0f}, {1.0f, 0.55f, 0.1f}};
     Engine engine;
-    RenderWorld world(*_device);
+    RenderWorld world(Gl());
     world.SetViewport(kWidth, kHeight);
     const ModuleScope drawing(engine, world);
     SceneObject& eye = engine.CreateObject("camera");
@@ -618,7 +599,7 @@ TEST_F(ParticleImageTest, ConfettiBurstShowsColouredPiecesSpreadAroundWhereItWas
     confetti.Play();
     for (int i = 0; i < 60; ++i) engine.RunFrame(1.0f / 60);  // one second in
     ASSERT_GT(confetti.GetSubEmitterSystem(0)->ParticleCount(), 200);
-    const auto image = _device->ReadPixels();
+    const auto image = Gl().ReadPixels();
     ASSERT_TRUE(image.has_value());
     WritePng((std::filesystem::temp_directory_path() / "vc_particles_confetti.png").string(), *image);
 

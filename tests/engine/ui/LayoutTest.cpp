@@ -99,6 +99,30 @@ INSTANTIATE_TEST_SUITE_P(
         AnchorCase{"the pivot is the point the position places", {1080, 1920},
                    {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {10, -10}, {200, 100}}, {{550, 850}, {750, 950}}}));
 
+// A portrait layout in a landscape window keeps its portrait column centred,
+// scaled by the height, so it looks as it does on a phone.
+TEST_F(UiScene, ALandscapeWindowKeepsAPortraitColumnScaledByHeight) {
+    struct Row {
+        Vec2Int window;
+        UiRect column;
+    } rows[] = {
+        {{1280, 720}, {{437.5f, 0}, {842.5f, 720}}},
+        {{1920, 1080}, {{656.25f, 0}, {1263.75f, 1080}}},
+        {{540, 960}, {{0, 0}, {540, 960}}},   // portrait: the whole window
+    };
+    for (const Row& r : rows) {
+        events.SetScreenSize(r.window);
+        Canvas& canvas = *AddCanvas().GetComponent<Canvas>();
+        canvas.maxAspect = 1080.0f / 1920.0f;
+        EXPECT_TRUE(RectNear(canvas.RootPlacement().ScreenRect(), r.column, 0.05f)) << r.window.x;
+        // A title pinned to the top centre sits at the column's top centre.
+        const RectPlan top{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {1000, 140}};
+        const UiRect title = AddRect(canvas.Owner(), "Title", top).GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_NEAR((title.min.x + title.max.x) * 0.5f, (r.column.min.x + r.column.max.x) * 0.5f, 0.05f);
+        EXPECT_LE(title.max.x - title.min.x, r.column.max.x - r.column.min.x + 0.05f) << "inside the column";
+    }
+}
+
 TEST_F(UiScene, ChildrenLayOutInsideTheirParent) {
     events.SetScreenSize({540, 960});
     SceneObject& canvas = AddCanvas();

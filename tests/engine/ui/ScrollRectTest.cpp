@@ -68,6 +68,24 @@ TEST_F(ScrollRectTest, TheContentStopsAtBothEnds) {
     EXPECT_FLOAT_EQ(Offset(), 0) << "the first entry's top at the view's top";
 }
 
+TEST_F(ScrollRectTest, TheWheelScrollsTheListUnderThePointerWithinItsEnds) {
+    scroll->scrollSensitivity = 100;
+    const auto wheel = [&](Vec2 at, float notches) {
+        events.Feed(InputEvent::Wheel(at, {0, notches}));
+        Frame();
+    };
+    wheel({300, 650}, -2);  // towards the user: further down the list
+    EXPECT_FLOAT_EQ(Offset(), 200);
+    wheel({300, 650}, 1);
+    EXPECT_FLOAT_EQ(Offset(), 100);
+    wheel({300, 650}, -50);
+    EXPECT_FLOAT_EQ(Offset(), 700) << "stops at the last entry";
+    wheel({300, 650}, 50);
+    EXPECT_FLOAT_EQ(Offset(), 0) << "stops at the first entry";
+    wheel({300, 200}, -2);
+    EXPECT_FLOAT_EQ(Offset(), 0) << "the pointer is outside the list";
+}
+
 TEST_F(ScrollRectTest, AFlickGlidesOnAndSlowsDown) {
     scroll->inertia = true;
     Press({300, 550});

@@ -35,18 +35,10 @@ int CountNear(const Texture& image, const UiRect& r, const Color& c) {
     return n;
 }
 
-class UiImageTest : public test::UiScene {
+class UiImageTest : public ::test::OffscreenGlSuite<kWidth, kHeight, test::UiScene> {
 protected:
-    static void SetUpTestSuite() {
-        _offscreen = ::test::OffscreenGl::Open(kWidth, kHeight);
-        _gl = _offscreen ? _offscreen->device.get() : nullptr;
-    }
-    static void TearDownTestSuite() {
-        _gl = nullptr;
-        _offscreen.reset();
-    }
     void SetUp() override {
-        if (!_gl) GTEST_SKIP() << "OpenGL 3.3 could not be initialised here (SDL offscreen + Mesa)";
+        OffscreenGlSuite::SetUp();
         events.SetScreenSize({kWidth, kHeight});
     }
     Texture Render(Backdrop backdrop = Backdrop::SolidColor(kBackground)) {
@@ -54,16 +46,13 @@ protected:
         setup.width = kWidth;
         setup.height = kHeight;
         setup.backdrop = backdrop;
-        _gl->BeginFrame(setup);
-        renderer.Draw(*_gl, kWidth, kHeight);
-        _gl->EndFrame();
-        auto pixels = _gl->ReadPixels();
+        Gl().BeginFrame(setup);
+        renderer.Draw(Gl(), kWidth, kHeight);
+        Gl().EndFrame();
+        auto pixels = Gl().ReadPixels();
         EXPECT_TRUE(pixels.has_value());
         return pixels ? std::move(*pixels) : Texture();
     }
-
-    static inline std::unique_ptr<::test::OffscreenGl> _offscreen;
-    static inline GlRenderDevice* _gl = nullptr;      // owned by _offscreen
 };
 
 

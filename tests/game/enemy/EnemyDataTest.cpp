@@ -97,3 +97,37 @@ TEST_F(EnemyDataTest, NoRendererMeansAWarningAndZeroSize) {
     EXPECT_EQ(data.GetVoxelSize(), engine::Vec3());
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "[경고] 복셀의 크기를 받아올 수 없습니다."), 1);
 }
+
+TEST_F(EnemyDataTest, FillFollowsOneBranchToItsEndBeforeTheNext) {
+    // From the seed, (-1,0,0) comes before (1,0,0) in offset order; (-2,0,0)
+    // hangs off the first: depth-first reaches it before the seed's second
+    // neighbour, breadth-first after.
+    auto& t = SpawnTarget({{{2, 0, 0}, kRed}, {{1, 0, 0}, kRed}, {{3, 0, 0}, kRed}, {{0, 0, 0}, kRed}});
+    const auto& members = Data(t).Sections.at(0).Voxels;
+    ASSERT_EQ(members.size(), 4u);
+    EXPECT_EQ(members[0].Get(), VoxelAt({2, 0, 0}));
+    EXPECT_EQ(members[1].Get(), VoxelAt({1, 0, 0}));
+    EXPECT_EQ(members[2].Get(), VoxelAt({0, 0, 0}));
+    EXPECT_EQ(members[3].Get(), VoxelAt({3, 0, 0}));
+}
+
+TEST_F(EnemyDataTest, InitMeasuresTheVoxelSizeFromTheRenderers) {
+    auto& t = SpawnTarget({{{0, 0, 0}, kRed}, {{1, 0, 0}, kRed}});
+    EXPECT_EQ(Data(t).voxelSize, engine::Vec3(1, 1, 1));
+}
+
+TEST_F(EnemyDataTest, ScatteredTargetsFindTheirNeighboursToo) {
+    // Far apart, the grid is too sparse for a dense array: clusters, lookups
+    // and hits still work the same.
+    auto& t = SpawnTarget({{{0, 0, 0}, kRed}, {{1, 0, 0}, kRed}, {{60, 60, 60}, kRed}, {{61, 60, 60}, kRed},
+                           {{0, 1, 0}, kBlue}});
+    EnemyData& d = Data(t);
+    EXPECT_EQ(d.GetVoxelFromHashTable({61, 60, 60}), VoxelAt({61, 60, 60}));
+    EXPECT_EQ(d.Sections.size(), 3u);
+    EXPECT_EQ(SectionOf({0, 0, 0}), SectionOf({1, 0, 0}));
+    EXPECT_NE(SectionOf({0, 0, 0}), SectionOf({60, 60, 60}));
+    Hit({0, 0, 0}, DestroyType::AllNeighborsWithSameColor);
+    StepSeconds(0.2f);
+    EXPECT_EQ(LiveVoxels(), 3);
+    EXPECT_NE(VoxelAt({60, 60, 60}), nullptr);
+}

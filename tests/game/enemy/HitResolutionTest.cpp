@@ -1,5 +1,14 @@
 #include "TargetFixture.h"
+
+#include <cmath>
+#include <set>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/core/GameManager.h"
+#include "game/core/Utils.h"
 #include "game/core/Managers.h"
 #include "game/enemy/Enemy.h"
 #include "game/enemy/EnemyBase.h"
@@ -120,6 +129,67 @@ TEST_F(HitResolutionTest, BrokenVoxelReleasesItsPiecesInItsColour) {
         if (root->Name().rfind("Cube_cell", 0) == 0) {
             ++released;
             EXPECT_TRUE(root->ActiveInHierarchy());
+            EXPECT_EQ(ShownColour(*root), kRed);
         }
     EXPECT_EQ(released, 3);
+}
+
+TEST_F(HitResolutionTest, PiecesTakeTheLookTheVoxelHasWhenItBreaks) {
+    SpawnTarget({{{0, 0, 0}, kRed}, {{4, 0, 0}, kBlue}});
+    Core::Utils::ChangeObjectColor(VoxelAt({0, 0, 0})->Owner(), kGreen);  // recoloured in play
+    Hit({0, 0, 0}, DestroyType::AllSameColor);
+    int released = 0;
+    for (const auto& root : engine.Roots())
+        if (root->Name().rfind("Cube_cell", 0) == 0) {
+            ++released;
+            EXPECT_EQ(ShownColour(*root), kGreen);
+        }
+    EXPECT_EQ(released, 3);
+}
+
+TEST_F(HitResolutionTest, ABrokenVoxelStopsBlockingShotsAtOnce) {
+    SpawnTarget({{{0, 0, 0}, kRed}, {{0, 0, 3}, kBlue}});
+    const engine::LayerMask enemy = engine::Layers::GetMask({"Enemy"});
+    const engine::Vec3 from{0, 0, -5}, forward{0, 0, 1};
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast(from, forward, hit, 20, enemy));
+    EXPECT_EQ(hit.collider->Owner().GetComponent<Voxel>(), VoxelAt({0, 0, 0}));
+    Hit({0, 0, 0}, DestroyType::AllSameColor);
+    ASSERT_TRUE(engine::Physics::Raycast(from, forward, hit, 20, enemy));
+    EXPECT_EQ(hit.collider->Owner().GetComponent<Voxel>(), VoxelAt({0, 0, 3})) << "the shot passes the broken one";
+}
+
+TEST_F(HitResolutionTest, VoxelsOfOneWaveBreakInTheirSectionOrder) {
+    // Enough voxels that an unstable sort reorders equal distances; the order
+    // of release is what a replay repeats.
+    std::vector<VoxelSpec> plane;
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) plane.push_back({{x, y, 0}, kRed});
+    SpawnTarget(plane);
+    const Vec3Int centre{4, 4, 0};
+    std::vector<std::vector<Vec3Int>> expectedWaves(17);
+    for (const auto& m : TargetEnemy().data->Sections.at(0).Voxels) {
+        const Vec3Int i = m->index;
+        expectedWaves[size_t(std::abs(i.x - centre.x) + std::abs(i.y - centre.y))].push_back(i);
+    }
+    std::vector<Vec3Int> expected;
+    for (const auto& wave : expectedWaves) expected.insert(expected.end(), wave.begin(), wave.end());
+
+    // Each voxel releases one "Cube_cell.002"; where it appears marks its voxel.
+    std::vector<Vec3Int> released;
+    std::set<const engine::SceneObject*> seen;
+    auto collect = [&] {
+        for (const auto& root : engine.Roots())
+            if (root->Name() == "Cube_cell.002" && seen.insert(root.get()).second) {
+                const engine::Vec3 p = root->Position();
+                released.push_back({int(std::lround(p.x)), int(std::lround(p.y)), 0});
+            }
+    };
+    Hit(centre, DestroyType::AllSameColor);
+    collect();
+    for (int i = 0; i < 100 && TargetEnemy().isDestroying; ++i) {
+        StepFrame();
+        collect();
+    }
+    EXPECT_EQ(released, expected);
 }

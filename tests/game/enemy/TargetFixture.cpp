@@ -143,3 +143,9 @@ std::vector<std::string> TargetFixture::PlayedClips() const {
         names.push_back(p.clip ? std::filesystem::path(p.clip->Name()).stem().string() : std::string("?"));
     return names;
 }
+
+Color TargetFixture::ShownColour(const SceneObject& o) {
+    const auto* renderer = o.GetComponent<MeshRenderer>();
+    const Material* material = renderer ? renderer->ActiveMaterial() : nullptr;
+    return material ? material->color : Color::Clear();
+}

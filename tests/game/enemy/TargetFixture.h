@@ -41,6 +41,8 @@ protected:
     // Frames of exactly `frame` seconds until `seconds` have passed.
     void StepSeconds(float seconds, float frame = 0.01f);
     void StepFrame(float frame = 0.01f) { engine.RunFrame(frame); }
+    // The colour an object is drawn in; clear when it has no material.
+    static engine::Color ShownColour(const engine::SceneObject& o);
     // Clips played so far, by name.
     std::vector<std::string> PlayedClips() const;
 

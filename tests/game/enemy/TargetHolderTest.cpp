@@ -1,6 +1,8 @@
 #include "TargetFixture.h"
 #include "game/core/GameManager.h"
 #include "game/core/Managers.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/enemy/Enemy.h"
 #include "game/enemy/EnemyBase.h"
 #include "game/enemy/Voxel.h"
 
@@ -108,4 +110,41 @@ TEST_F(TargetHolderTest, ColourChoiceIsProportionalToVoxelCount) {
     int blue = 0;
     for (int i = 0; i < 4000; ++i) blue += holder->GetColor() == kBlue;
     EXPECT_NEAR(blue, 1000, 150);
+}
+
+TEST_F(TargetHolderTest, VoxelsShowTheirColourAndHideTheirPiecesInIt) {
+    engine::SceneObject& t = SpawnTarget({{{0, 0, 0}, kRed}, {{1, 0, 0}, kBlue}});
+    for (int i = 0; i < t.ChildCount(); ++i) {
+        engine::SceneObject& voxel = t.Child(i);
+        const engine::Color colour = voxel.GetComponent<Voxel>()->color;
+        EXPECT_EQ(ShownColour(voxel), colour);
+        ASSERT_GT(voxel.ChildCount(), 0);
+        for (int p = 0; p < voxel.ChildCount(); ++p) {
+            engine::SceneObject& piece = voxel.Child(p);
+            EXPECT_FALSE(piece.ActiveInHierarchy()) << piece.Name() << " shows before the voxel breaks";
+            EXPECT_EQ(ShownColour(piece), colour) << piece.Name();
+        }
+    }
+}
+
+TEST_F(TargetHolderTest, VoxelsHoldStillUnderGravity) {
+    SpawnTarget(Block(3));
+    const engine::Vec3 before = VoxelAt({2, 0, 0})->Owner().Position();
+    StepSeconds(1.0f, 0.02f);
+    EXPECT_EQ(VoxelAt({2, 0, 0})->Owner().Position(), before);
+}
+
+TEST_F(TargetHolderTest, ANewStageStartsUnturnedAtItsScale) {
+    SpawnTarget(Block(3), 90);
+    StepSeconds(0.5f, 0.02f);  // the holder has turned
+    stage.enemy = TargetTemplate(Block(3));
+    stage.enemyScale = 0.5f;
+    stage.rotationSpeed = 0;
+    holder->SetEnemyFromStageData(stage);
+    Voxel* voxel = VoxelAt({2, 0, 0});
+    ASSERT_NE(voxel, nullptr);
+    const engine::Vec3 p = voxel->Owner().Position();
+    EXPECT_NEAR(p.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(p.z, 0.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(holder->enemyInstance->GetComponent<Enemy>()->scale, 0.5f);
 }

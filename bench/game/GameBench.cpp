@@ -1,0 +1,158 @@
+// The game as a whole, headless, on the real launch scene and catalogue:
+// start-up to the first frame that takes a drag, and autoplay through stages.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "apps/game/AutoplayBot.h"
+#include "apps/game/GameApp.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiEvents.h"
+#include "game/data/StageDatabase.h"
+#include "game/ui/Joystick.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Kilobytes from /proc/self/status ("VmHWM" peak, "VmRSS" now).
+long StatusKb(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return std::stol(line.substr(line.find(':') + 1));
+    return 0;
+}
+
+fs::path FreshFolder() {
+    std::random_device rd;
+    fs::path p = fs::temp_directory_path() / ("vc-bench-" + std::to_string(rd()));
+    fs::create_directories(p);
+    return p;
+}
+
+// The catalogue index of the stage with the most voxels, and that count.
+std::pair<int, int> LargestStage() {
+    // A started game has every loader and component type registered.
+    const fs::path data = FreshFolder();
+    CommandLine o;
+    o.headless = true;
+    o.dataDir = data.string();
+    o.demo = true;
+    GameApp app(o);
+    app.Start();
+    auto db = engine::Resources::Load<StageDatabase>("Data/StageData");
+    std::pair<int, int> best{0, 0};
+    if (!db) return best;
+    for (size_t i = 0; i < db->stages.size(); ++i) {
+        const auto& e = db->stages[i].enemy;
+        const int n = e ? static_cast<int>(e->Root().children.size()) : 0;
+        if (n > best.second) best = {static_cast<int>(i), n};
+    }
+    app.Finish();
+    fs::remove_all(data);
+    return best;
+}
+
+CommandLine Options(const fs::path& data) {
+    CommandLine o;
+    o.headless = true;
+    o.seed = 1;
+    o.dataDir = data.string();
+    o.loadingSeconds = 0;
+    o.printStageLines = false;
+    // An app-open advert would cover the first frames; the engine's share is measured.
+    o.serviceSettings = {"ads.fail.app_open.load=1"};
+    return o;
+}
+
+// The game scene takes a drag: the aiming control is the topmost element
+// under its own centre.
+bool TakesADrag() {
+    auto* events = engine::UiEvents::Current();
+    auto* engine = engine::Engine::TryGet();
+    if (!events || !engine) return false;
+    auto sticks = engine->FindComponents<Joystick>();
+    if (sticks.empty()) return false;
+    auto* rect = sticks.front()->Owner().GetComponent<engine::RectTransform>();
+    if (!rect) return false;
+    const engine::UiRect r = rect->ScreenRect();
+    const auto hit = events->Raycast({(r.min.x + r.max.x) * 0.5f, (r.min.y + r.max.y) * 0.5f});
+    return hit && hit->object && (hit->object == &sticks.front()->Owner() || hit->object->IsDescendantOf(sticks.front()->Owner()));
+}
+
+void BM_StartToInteractive(benchmark::State& state) {
+    const auto [largest, voxels] = LargestStage();
+    long frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path data = FreshFolder();
+        std::ofstream(data / "preferences.json") << "{\"Stage\": " << largest << "}";
+        state.ResumeTiming();
+        {
+            GameApp app(Options(data));
+            if (!app.Start()) {
+                state.SkipWithError("the game did not start");
+                break;
+            }
+            while (!TakesADrag() && app.FramesRun() < 100000) {
+                app.Frame();
+                // The scene file is read on a loader thread.
+                if (app.FramesRun() > 60) std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+            frames = app.FramesRun();
+            state.PauseTiming();
+            app.Finish();
+        }
+        fs::remove_all(data);
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["largest_stage_voxels"] = voxels;
+    state.counters["peak_MB"] = StatusKb("VmHWM:") / 1024.0;
+}
+BENCHMARK(BM_StartToInteractive)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Arg: stages per run. The rate over 10; the memory growth between stage 10
+// and stage 110 of one long run.
+void BM_AutoplayStages(benchmark::State& state) {
+    const int stages = static_cast<int>(state.range(0));
+    long growthKb = 0;
+    int played = 0;
+    for (auto _ : state) {
+        const fs::path data = FreshFolder();
+        CommandLine o = Options(data);
+        o.autoplay = true;
+        o.stages = stages;
+        {
+            GameApp app(o);
+            if (!app.Start()) {
+                state.SkipWithError("the game did not start");
+                break;
+            }
+            long rssAt10 = -1;
+            while (app.Frame()) {
+                if (rssAt10 < 0 && app.Bot() && app.Bot()->Lines().size() >= 10) rssAt10 = StatusKb("VmRSS:");
+                if (app.FramesRun() > 60 && !(app.Bot() && !app.Bot()->Lines().empty()))
+                    std::this_thread::sleep_for(std::chrono::microseconds(20));
+            }
+            if (rssAt10 >= 0 && stages > 10) growthKb = StatusKb("VmRSS:") - rssAt10;
+            played += app.Bot() ? static_cast<int>(app.Bot()->Lines().size()) : 0;
+            app.Finish();
+        }
+        fs::remove_all(data);
+    }
+    state.counters["stages_per_s"] = benchmark::Counter(played, benchmark::Counter::kIsRate);
+    if (stages > 10) state.counters["growth_kB_per_100_stages"] = static_cast<double>(growthKb) * 100.0 / (stages - 10);
+}
+BENCHMARK(BM_AutoplayStages)->Arg(10)->Arg(110)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,28 @@
+#include "game/services/InternetConnectionChecker.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/services/Services.h"
+
+void InternetConnectionChecker::DescribeFields(engine::ComponentTypeBuilder<InternetConnectionChecker>& t) {
+    t.Field("connectionAlert", &InternetConnectionChecker::connectionAlert);
+}
+
+void InternetConnectionChecker::OnFrame() { CheckNetConnection(); }
+
+void InternetConnectionChecker::CheckNetConnection() {
+    using engine::Reachability;
+    switch (engine::Services::Network().InternetReachability()) {
+        case Reachability::NotReachable:
+            if (engine::SceneObject* alert = connectionAlert.Get()) alert->SetActive(true);
+            engine::Time::SetTimeScale(0);
+            break;
+        case Reachability::ReachableViaCarrierDataNetwork:
+        case Reachability::ReachableViaLocalAreaNetwork:
+            if (engine::SceneObject* alert = connectionAlert.Get()) alert->SetActive(false);
+            engine::Time::SetTimeScale(1);
+            break;
+    }
+}
+
+void InternetConnectionChecker::PauseGame(bool pause) { engine::Time::SetTimeScale(pause ? 0.0f : 1.0f); }

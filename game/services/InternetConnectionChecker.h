@@ -1,0 +1,18 @@
+#pragma once
+// Watches network reachability every frame: while offline the alert shows
+// and game time stops; the first reachable frame hides it and resumes.
+// Unscaled time (the loading screen's fades) keeps running meanwhile.
+#include "engine/core/ComponentTypeBuilder.h"
+#include "engine/core/Ref.h"
+
+class InternetConnectionChecker final : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "InternetConnectionChecker";
+    static void DescribeFields(engine::ComponentTypeBuilder<InternetConnectionChecker>& t);
+
+    engine::Ref<engine::SceneObject> connectionAlert;
+
+    void OnFrame() override;
+    void CheckNetConnection();
+    void PauseGame(bool pause);
+};

@@ -1,0 +1,4 @@
+#include "game/ui/SoundButton.h"
+
+void SoundButton::OnFirstFrame() {}
+void SoundButton::OnFrame() {}

@@ -1,0 +1,24 @@
+#pragma once
+// The stage list panel: one entry per catalogue stage, built in catalogue
+// order on the panel's first frame (its first opening).
+#include <memory>
+
+#include "engine/core/ComponentTypeBuilder.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/RectTransform.h"
+
+class StageSelectUI final : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "StageSelectUI";
+    static void DescribeFields(engine::ComponentTypeBuilder<StageSelectUI>& t);
+
+    engine::Ref<engine::RectTransform> parent;
+    std::shared_ptr<const engine::ObjectTemplate> stagePanel;
+
+    void OnFirstFrame() override;
+    void Init();
+    void ToggleUI(bool toggle);
+    // ToggleUI(false), for a close button bound in a scene file.
+    void Close() { ToggleUI(false); }
+};

@@ -1,0 +1,4 @@
+#include "game/ui/VibrateButton.h"
+
+void VibrateButton::OnFirstFrame() {}
+void VibrateButton::OnFrame() {}

@@ -1,0 +1,94 @@
+#include "game/ui/WinUI.h"
+
+#include "engine/core/ComponentTypeBuilder.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/AdManager.h"
+#include "game/core/Managers.h"
+#include "game/ui/Roulette.h"
+#include "game/ui/UiLabels.h"
+
+namespace {
+
+void SetChildrenActive(engine::SceneObject& o, bool active) {
+    for (int i = 0; i < o.ChildCount(); ++i) o.Child(i).SetActive(active);
+}
+
+// Within the screen first (its contents are hidden when it first runs),
+// then among the active objects of the loaded scenes.
+engine::SceneObject* Lookup(const engine::SceneObject& screen, const char* path) {
+    if (engine::SceneObject* o = screen.Find(path)) return o;
+    return engine::Engine::Get().Find(path);
+}
+
+}  // namespace
+
+void WinUI::DescribeFields(engine::ComponentTypeBuilder<WinUI>& t) {
+    t.Field("noThanks", &WinUI::noThanks)
+        .Field("roulette", &WinUI::roulette)
+        .Field("text", &WinUI::text)
+        .Field("claimButtonText", &WinUI::claimButtonText);
+    t.Method("OnClaimButtonClicked", &WinUI::OnClaimButtonClicked)
+        .Method("OnNoThanksButtonClicked", &WinUI::OnNoThanksButtonClicked);
+}
+
+void WinUI::OnActivate() {
+    SetChildrenActive(Owner(), false);
+    StartTask(ActivateWinUIAfterDelay(1.5f));
+}
+
+void WinUI::OnDeactivate() { SetBackdropAlpha(0.0f); }
+
+void WinUI::OnFirstFrame() {
+    if (!roulette) {
+        engine::SceneObject* o = Lookup(Owner(), "Roulette");
+        roulette = o ? o->GetComponent<Roulette>() : nullptr;
+        if (!roulette) engine::Log::Error("WinUI: no \"Roulette\" with a Roulette");
+    }
+    if (!text) text = UiLabels::TextOn(Lookup(Owner(), "Reward/Money"), kTypeName);
+    if (!claimButtonText) claimButtonText = UiLabels::TextOn(Lookup(Owner(), "Claim/Reward/Money"), kTypeName);
+}
+
+void WinUI::OnFrame() { UiLabels::WriteNumber(claimButtonText, _reward * Advantage()); }
+
+engine::FrameTask WinUI::ActivateWinUIAfterDelay(float delay) {
+    co_await engine::Seconds{delay};
+    SetChildrenActive(Owner(), true);
+    if (engine::SceneObject* o = noThanks.Get()) o->SetActive(false);
+    _reward = Managers::Game().GetReward();
+    UiLabels::Write(text, "+ " + std::to_string(_reward));
+    SetBackdropAlpha(kBackdropAlpha);
+    StartTask(ActivateNoThanksAfterDelay(1.5f));
+}
+
+engine::FrameTask WinUI::ActivateNoThanksAfterDelay(float delay) {
+    co_await engine::Seconds{delay};
+    if (engine::SceneObject* o = noThanks.Get()) o->SetActive(true);
+}
+
+void WinUI::OnClaimButtonClicked() {
+    AdManager::Instance().ShowRewardedAdForMoreMoney();
+    GameManager& game = Managers::Game();
+    game.GetMoney(Advantage() * _reward);
+    game.LoadNextStage();
+    Owner().SetActive(false);
+}
+
+void WinUI::OnNoThanksButtonClicked() {
+    GameManager& game = Managers::Game();
+    game.GetMoney(_reward);
+    game.LoadNextStage();
+    Owner().SetActive(false);
+}
+
+int WinUI::Advantage() const {
+    if (const Roulette* r = roulette.Get()) return r->GetAdvantage();
+    return 1;  // no roulette: the plain reward
+}
+
+void WinUI::SetBackdropAlpha(float alpha) {
+    if (auto* image = Owner().GetComponent<engine::Image>()) image->color.a = alpha;
+}

@@ -1,0 +1,193 @@
+// The generator's steps on small boxes whose every cell can be reasoned out.
+#include <gtest/gtest.h>
+
+#include "GeneratorScene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/enemy/Enemy.h"
+#include "game/enemy/EnemyData.h"
+#include "game/enemy/Voxel.h"
+#include "game/objectgenerator/VoxelModelGenerator.h"
+#include "game/objectgenerator/VoxelPreProcessor.h"
+
+using namespace engine;
+using ObjectGenerator::VoxelPreProcessor;
+
+namespace {
+
+std::shared_ptr<Mesh> Box(Vec3 lo, Vec3 hi) { return MeshBuilder().Box(lo, hi, {0.5f, 0.5f}).Build(); }
+std::shared_ptr<Texture> Plain(Color c) { return MakeTexture(1, 1, {c}); }
+
+int VoxelCount(const SceneObject& o) {
+    std::vector<Voxel*> v;
+    o.GetComponents(v);
+    return static_cast<int>(v.size());
+}
+
+}  // namespace
+
+using Generator = GeneratorScene;
+
+TEST_F(Generator, BoxOfTwoByOneByOneAtHalfSizeFillsSixteenCellsAndCountsItsVolume) {
+    Setup(Box({0, 0, 0}, {2, 1, 1}), Plain(Color::White()), {}, 1.0f, 0.5f);
+    EXPECT_EQ(generator->maxVoxelCount, 2);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "BB: (2.00, 1.00, 1.00) => Max. voxel count: 2"));
+    Press(Key::Return);
+    EXPECT_EQ(generator->currentVoxel, 16);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "큐브 생성 시작"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "외부 복셀 제거 준비 완료"));
+}
+
+TEST_F(Generator, ProgressIsLoggedEveryHundredCells) {
+    Setup(Box({0, 0, 0}, {6, 6, 6}), Plain(Color::White()));
+    Press(Key::Return);
+    EXPECT_EQ(generator->currentVoxel, 216);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Create voxel: 100 / 216"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Create voxel: 200 / 216"));
+    EXPECT_EQ(log.Count(LogLevel::Info, "Create voxel: 216 / 216"), 0);
+}
+
+TEST_F(Generator, FivePressesRunTheFourStepsThenTheLastAgainWithoutDoubling) {
+    Setup(Box({0, 0, 0}, {3, 3, 3}), Plain(Color(1, 0, 0)));
+    Press(Key::Return);
+    EXPECT_TRUE(generator->_insideCheckReady);
+    EXPECT_FALSE(log.Contains(LogLevel::Info, "외부 복셀 제거 시작"));
+    Press(Key::Return);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "외부 복셀 제거 시작"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "색깔 지정 준비 완료"));
+    EXPECT_FALSE(log.Contains(LogLevel::Info, "색깔 지정 시작"));
+    Press(Key::Return);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "색깔 지정 시작"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "복셀 초기화 준비 완료"));
+    EXPECT_EQ(log.Count(LogLevel::Info, "복셀 오브젝트 생성 완료"), 0);
+    Press(Key::Return);
+    EXPECT_EQ(log.Count(LogLevel::Info, "복셀 오브젝트 생성 완료"), 1);
+    Press(Key::Return);
+    EXPECT_EQ(log.Count(LogLevel::Info, "복셀 오브젝트 생성 완료"), 2);
+    for (SceneObject* cell : LiveCells()) {
+        EXPECT_EQ(VoxelCount(*cell), 1);
+        EXPECT_EQ(cell->GetComponent<VoxelPreProcessor>(), nullptr);
+    }
+    std::vector<EnemyData*> data;
+    Cells().GetComponents(data);
+    ASSERT_EQ(data.size(), 1u);
+    ASSERT_NE(Cells().GetComponent<Enemy>(), nullptr);
+    EXPECT_EQ(Cells().GetComponent<Enemy>()->data.Get(), data[0]);
+    EXPECT_EQ(data[0]->Sections.size(), 1u);  // one red cluster, built once
+}
+
+TEST_F(Generator, CellsThatTouchNothingGoInStepOneAndAreNeverColoured) {
+    Setup(Box({0, 0, 0}, {3, 3, 3}), Plain(Color(1, 0, 0)));
+    Press(Key::Return);
+    // The middle cell's rays end before any face: only the 26 around it stay.
+    const auto cells = LiveCells();
+    ASSERT_EQ(cells.size(), 26u);
+    for (SceneObject* c : cells) EXPECT_NE(c->Position(), (Vec3{1.5f, 1.5f, 1.5f}));
+    Press(Key::Return);
+    Press(Key::Return);
+    EXPECT_EQ(log.Count(LogLevel::Info, "Color = RGBA(1.000, 0.000, 0.000, 1.000)"), 26);
+}
+
+TEST_F(Generator, TouchingDirectionsListEveryFaceReachedInTheTestOrder) {
+    Setup(Box({0, 0, 0}, {3, 3, 3}), Plain(Color::White()));
+    Press(Key::Return);
+    // The first cell (x, then y, then z outermost) is the corner at the minimum.
+    SceneObject& corner = Cells().Child(0);
+    EXPECT_EQ(corner.Position(), (Vec3{0.5f, 0.5f, 0.5f}));
+    const auto& d = corner.GetComponent<VoxelPreProcessor>()->touchingDirections;
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[0], (Vec3{0, -1, 0}));
+    EXPECT_EQ(d[1], (Vec3{-1, 0, 0}));
+    EXPECT_EQ(d[2], (Vec3{0, 0, -1}));
+    // The sensitivity factor shrank nothing here (1), and the collider is back to 1 after step 4.
+    EXPECT_EQ(corner.GetComponent<BoxCollider>()->Size(), (Vec3{1, 1, 1}));
+}
+
+TEST_F(Generator, SensitivityScalesTheCellCollidersUntilTheLastStep) {
+    auto& g = Setup(Box({0, 0, 0}, {2, 2, 2}), Plain(Color::White()));
+    g.voxelSensitivity = 0.5f;
+    Press(Key::Return);
+    EXPECT_EQ(Cells().Child(0).GetComponent<BoxCollider>()->Size(), (Vec3{0.5f, 0.5f, 0.5f}));
+    RunAllSteps();
+    for (SceneObject* c : LiveCells()) EXPECT_EQ(c->GetComponent<BoxCollider>()->Size(), (Vec3{1, 1, 1}));
+}
+
+struct LevelCase {
+    int colorLevel;
+    Color expected;
+};
+
+class GeneratorLevels : public GeneratorScene, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(GeneratorLevels, FinishedVoxelsCarryTheTextureColourQuantisedToTheLevels) {
+    // 51, 102 and 153 of 255: exactly 0.2, 0.4 and 0.6 in the texture.
+    Setup(Box({0, 0, 0}, {3, 3, 3}), Plain(Color(0.2f, 0.4f, 0.6f)), {}, 1.0f, 1.0f, GetParam().colorLevel);
+    RunAllSteps();
+    const auto cells = LiveCells();
+    ASSERT_EQ(cells.size(), 26u);
+    for (SceneObject* c : cells) {
+        const Voxel* v = c->GetComponent<Voxel>();
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->color, GetParam().expected);
+        EXPECT_EQ(c->GetComponent<MeshRenderer>()->GetMaterial().color, GetParam().expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GeneratorLevels,
+                         ::testing::Values(LevelCase{1, Color(51 / 255.0f, 102 / 255.0f, 153 / 255.0f, 1)},
+                                           LevelCase{5, Color(0.25f, 0.5f, 0.5f, 1)},
+                                           LevelCase{2, Color(0, 0, 1, 1)}));
+
+TEST_F(Generator, FinishedModelHasGridIndicesFromZero) {
+    Setup(Box({0, 0, 0}, {3, 3, 3}), Plain(Color::White()), {10, -4, 2.5f});
+    RunAllSteps();
+    EnemyData* data = Cells().GetComponent<EnemyData>();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->voxelSize, (Vec3{1, 1, 1}));
+    int seen = 0;
+    for (SceneObject* c : LiveCells()) {
+        const Vec3Int i = c->GetComponent<Voxel>()->index;
+        const Vec3 p = c->Position() - Vec3{10.5f, -3.5f, 3.0f};
+        EXPECT_EQ(i, (Vec3Int{int(p.x), int(p.y), int(p.z)}));
+        EXPECT_EQ(data->GetVoxelFromHashTable(i), c->GetComponent<Voxel>());
+        ++seen;
+    }
+    EXPECT_EQ(seen, 26);
+}
+
+TEST_F(Generator, CellsDeactivatedByTheAuthorAreGoneFromTheFinishedModel) {
+    Setup(Box({0, 0, 0}, {3, 3, 3}), Plain(Color::White()));
+    for (int i = 0; i < 3; ++i) Press(Key::Return);
+    Cells().Child(0).SetActive(false);
+    Cells().Child(5).SetActive(false);
+    const Vec3 gone0 = Cells().Child(0).Position(), gone5 = Cells().Child(5).Position();
+    Press(Key::Return);
+    Frame();
+    ASSERT_EQ(Cells().ChildCount(), 24);
+    for (int i = 0; i < Cells().ChildCount(); ++i) {
+        EXPECT_NE(Cells().Child(i).Position(), gone0);
+        EXPECT_NE(Cells().Child(i).Position(), gone5);
+        EXPECT_TRUE(Cells().Child(i).ActiveSelf());
+    }
+}
+
+TEST_F(Generator, ACellWithoutPreProcessorCountsAsNotTouching) {
+    Setup(Box({0, 0, 0}, {1, 1, 1}), Plain(Color::White()));
+    SceneObject& bare = engine.CreateObject("Bare");
+    bare.SetLocalPosition({0.5f, 0.5f, 0.5f});
+    EXPECT_FALSE(generator->IsTouchingOriginal(bare, nullptr));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "VoxelPreProcessor component not found on voxel."));
+}
+
+TEST_F(Generator, AVoxelSizeOfZeroOrAGridPastTheLimitMakesNoCells) {
+    auto& g = Setup(Box({0, 0, 0}, {2, 2, 2}), Plain(Color::White()));
+    g.voxelSize = 0;
+    Press(Key::Return);
+    EXPECT_EQ(Cells().ChildCount(), 0);
+    EXPECT_FALSE(g._insideCheckReady);
+    g.voxelSize = 0.01f;  // 200^3 cells
+    Press(Key::Return);
+    EXPECT_EQ(Cells().ChildCount(), 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "VoxelModelGenerator: the grid over \"Model\" would hold 8000000 cells, more than the limit of 262144"));
+}
