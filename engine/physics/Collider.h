@@ -7,7 +7,7 @@
 // contacts and queries at once.
 #include "engine/core/Component.h"
 #include "engine/physics/ColliderGeometry.h"
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 
 namespace engine {
 
