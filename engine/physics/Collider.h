@@ -45,6 +45,8 @@ protected:
 
 private:
     friend class PhysicsScene;
+    friend class ActorBuilder;
+    friend class PoseSync;
 
     bool _isTrigger = false;
     bool _inWorld = false;  // active in the hierarchy (between OnActivate and OnDeactivate)
