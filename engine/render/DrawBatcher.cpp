@@ -263,7 +263,6 @@ void DrawBatcher::BuildLine(const Polyline& line) {
         lastSide = side;
         left[i] = p[i] - side * half;
         right[i] = p[i] + side * half;
-        GrowSceneRect(p[i], half);
     }
     const auto vertex = [&](const Vec3& pos, size_t i, float v) {
         const float u = line.textureMode == LineTextureMode::Tile ? along[i] / line.width : along[i] / total;
@@ -316,7 +315,10 @@ void DrawBatcher::Build() {
     std::stable_sort(_transparent.begin(), _transparent.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [depth, index] : _transparent) AddItem(_items[index]);
-    for (const Polyline& line : _lines) BuildLine(line);
+    for (const Polyline& line : _lines) {
+        for (const Vec3& p : line.points) GrowSceneRect(p, line.width);
+        BuildLine(line);
+    }
 
     FrameStats& s = _stats;
     if (_setup.backdrop.kind == BackdropKind::Gradient) {
