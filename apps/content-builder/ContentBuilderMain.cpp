@@ -7,11 +7,13 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <system_error>
 
 #include "apps/content-builder/CubeFracture.h"
 #include "apps/content-builder/ObjWriter.h"
 #include "apps/content-builder/ProceduralModel.h"
 #include "apps/content-builder/StageBuilder.h"
+#include "apps/content-builder/ToolCommandLine.h"
 #include "apps/content-builder/Voxeliser.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/StandardLoaders.h"
@@ -37,7 +39,8 @@ using namespace engine;
 namespace {
 
 bool WriteText(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);  // a failure shows as the write failing
     std::ofstream out(file, std::ios::binary);
     out << text;
     if (!out) {
@@ -138,7 +141,19 @@ std::shared_ptr<ObjectTemplate> TargetTemplate(const std::string& name, const co
 }  // namespace
 
 int main(int argc, char** argv) {
-    const fs::path assets = argc > 1 ? fs::path(argv[1]) : fs::path(VC_SOURCE_ASSETS_DIR);
+    content::ToolCommandLine args;
+    std::string problem;
+    const bool parsed = args.Parse(argc, argv, {}, problem);
+    if (!parsed || args.help) {
+        fmt::print(parsed ? stdout : stderr,
+                   "{0}usage: content-builder [ASSETS_DIR]\n"
+                   "Writes the meshes, materials, voxel template, stage targets and stage catalogue\n"
+                   "into ASSETS_DIR (default: {1}).\n",
+                   parsed ? "" : "content-builder: " + problem + "\n", VC_SOURCE_ASSETS_DIR);
+        return parsed ? 0 : 2;
+    }
+    const fs::path assets = args.folder.empty() ? fs::path(VC_SOURCE_ASSETS_DIR) : args.folder;
+    if (!content::ToolCommandLine::PrepareFolder(assets, "content-builder")) return 1;
     Resources::SetRoot(assets);
     RegisterStandardLoaders();
     RegisterRenderComponents();

@@ -1,12 +1,13 @@
 // content-models: writes the project's procedural target models as OBJ + MTL +
 // PNG, and optionally pictures of their voxelised forms for a quick look.
 #include <algorithm>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "apps/content-builder/ObjWriter.h"
 #include "apps/content-builder/ProceduralModel.h"
+#include "apps/content-builder/ToolCommandLine.h"
 #include "apps/content-builder/Voxeliser.h"
 #include "engine/core/Log.h"
 
@@ -55,27 +56,29 @@ content::Image VoxelPicture(const content::VoxelModel& voxels, int pixelsPerCell
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path out = std::filesystem::path(VC_SOURCE_ASSETS_DIR) / "Models";
-    std::filesystem::path preview;
+    content::ToolCommandLine args;
+    std::string problem;
+    const std::filesystem::path fallback = std::filesystem::path(VC_SOURCE_ASSETS_DIR) / "Models";
     int resolution = 16;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            fmt::print("usage: content-models [MODELS_DIR] [--preview DIR] [--resolution N]\n"
-                       "Writes each procedural model as NAME.obj, NAME.mtl and NAME.png into MODELS_DIR\n"
-                       "(default: {0}). --preview also writes NAME-voxels.png pictures of the\n"
-                       "voxelised models (N cells along the longest side, default 16) into DIR.\n",
-                       out.string());
-            return 0;
-        }
-        if (arg == "--preview" && i + 1 < argc) {
-            preview = argv[++i];
-        } else if (arg == "--resolution" && i + 1 < argc) {
-            resolution = std::max(1, std::atoi(argv[++i]));
-        } else {
-            out = arg;
-        }
+    bool parsed = args.Parse(argc, argv, {"--preview", "--resolution"}, problem);
+    if (parsed && args.values.count("--resolution") &&
+        !content::ToolCommandLine::ParseInt(args.values["--resolution"], 1, 256, resolution)) {
+        problem = "--resolution wants a whole number from 1 to 256, not " + args.values["--resolution"];
+        parsed = false;
     }
+    if (!parsed || args.help) {
+        fmt::print(parsed ? stdout : stderr,
+                   "{0}usage: content-models [MODELS_DIR] [--preview DIR] [--resolution N]\n"
+                   "Writes each procedural model as NAME.obj, NAME.mtl and NAME.png into MODELS_DIR\n"
+                   "(default: {1}). --preview also writes NAME-voxels.png pictures of the\n"
+                   "voxelised models (N cells along the longest side, 1 to 256, default 16) into DIR.\n",
+                   parsed ? "" : "content-models: " + problem + "\n", fallback.string());
+        return parsed ? 0 : 2;
+    }
+    const std::filesystem::path out = args.folder.empty() ? fallback : args.folder;
+    const std::filesystem::path preview = args.values.count("--preview") ? args.values["--preview"] : "";
+    if (!content::ToolCommandLine::PrepareFolder(out, "content-models")) return 1;
+    if (!preview.empty() && !content::ToolCommandLine::PrepareFolder(preview, "content-models")) return 1;
     bool ok = true;
     for (const content::TexturedModel& model : content::ProceduralModel::All()) {
         if (!content::ObjWriter::Write(model, out)) {
@@ -89,8 +92,6 @@ int main(int argc, char** argv) {
         options.resolution = resolution;
         options.fill = content::VoxelFill::Shell;
         const content::VoxelModel voxels = content::Voxeliser::Voxelise(model.mesh, model.texture, options);
-        std::error_code error;
-        std::filesystem::create_directories(preview, error);
         const std::filesystem::path picture = preview / (model.name + "-voxels.png");
         if (!content::ObjWriter::WritePng(VoxelPicture(voxels, 12), picture)) ok = false;
         engine::Log::Info("content-models: {0}: {1} shell voxels, {2} colours -> {3}", model.name, voxels.cells.size(),

@@ -1,92 +1,194 @@
 #include "apps/game/CommandLine.h"
 
-#include <cstdio>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
-#include <cstring>
+
+namespace flags {
+
+bool ParseLong(const std::string& text, long min, long max, long& out) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(text.c_str(), &end, 10);
+    if (errno == ERANGE || end != text.c_str() + text.size() || n < min || n > max) return false;
+    out = n;
+    return true;
+}
+
+bool ParseUnsigned64(const std::string& text, unsigned long long& out) {
+    // strtoull accepts "-1" as a huge number; only digits are a seed.
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long n = std::strtoull(text.c_str(), &end, 10);
+    if (errno == ERANGE || end != text.c_str() + text.size()) return false;
+    out = n;
+    return true;
+}
+
+bool ParseFiniteFloat(const std::string& text, float& out) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    char* end = nullptr;
+    errno = 0;
+    const float f = std::strtof(text.c_str(), &end);
+    if (errno == ERANGE || end != text.c_str() + text.size() || !std::isfinite(f)) return false;
+    out = f;
+    return true;
+}
+
+}  // namespace flags
 
 namespace {
-bool ToLong(const char* s, long& out) {
-    char* end = nullptr;
-    out = std::strtol(s, &end, 10);
-    return end && *end == '\0' && end != s;
+
+// One row per flag. `value` names the flag's argument (null: a switch);
+// `apply` returns false with `error` set when the value is bad.
+struct Flag {
+    const char* name;
+    const char* value;
+    const char* help;
+    bool (*apply)(CommandLine& o, const std::string& v, std::string& error);
+};
+
+bool Fail(std::string& error, const char* message) {
+    error = message;
+    return false;
 }
+
+bool ApplySize(CommandLine& o, const std::string& v, std::string& error) {
+    const size_t x = v.find('x');
+    long w = 0, h = 0;
+    if (x == std::string::npos || !flags::ParseLong(v.substr(0, x), 64, 8192, w) ||
+        !flags::ParseLong(v.substr(x + 1), 64, 8192, h))
+        return Fail(error, "--size wants WxH, each 64 to 8192, e.g. 540x960");
+    o.width = static_cast<int>(w);
+    o.height = static_cast<int>(h);
+    return true;
+}
+
+bool ApplySeed(CommandLine& o, const std::string& v, std::string& error) {
+    unsigned long long n = 0;
+    if (!flags::ParseUnsigned64(v, n)) return Fail(error, "--seed wants a whole number from 0 to 18446744073709551615");
+    o.seed = n;
+    return true;
+}
+
+bool ApplyFrames(CommandLine& o, const std::string& v, std::string& error) {
+    long n = 0;
+    if (!flags::ParseLong(v, 1, 1000000000L, n)) return Fail(error, "--frames wants a whole number of at least 1");
+    o.frames = n;
+    return true;
+}
+
+bool ApplyClick(CommandLine& o, const std::string& v, std::string& error) {
+    const size_t colon = v.find(':');
+    const size_t comma = v.find(',', colon == std::string::npos ? 0 : colon);
+    ScriptedClick c;
+    if (colon == std::string::npos || comma == std::string::npos ||
+        !flags::ParseLong(v.substr(0, colon), 1, 1000000000L, c.frame) ||
+        !flags::ParseFiniteFloat(v.substr(colon + 1, comma - colon - 1), c.x) ||
+        !flags::ParseFiniteFloat(v.substr(comma + 1), c.y))
+        return Fail(error, "--click wants FRAME:X,Y (a frame of at least 1, two finite numbers)");
+    o.clicks.push_back(c);
+    return true;
+}
+
+const Flag kFlags[] = {
+    {"--windowed", nullptr, "play in a window (default)",
+     [](CommandLine& o, const std::string&, std::string&) {
+         o.windowed = true;
+         return true;
+     }},
+    {"--fullscreen", nullptr, "play full screen",
+     [](CommandLine& o, const std::string&, std::string&) {
+         o.windowed = false;
+         return true;
+     }},
+    {"--size", "WxH", "window size in pixels (default 540x960)", ApplySize},
+    {"--seed", "N", "seed the random generator (replays); default: from the clock, logged", ApplySeed},
+    {"--headless", nullptr, "no window and no sound; runs as fast as it can",
+     [](CommandLine& o, const std::string&, std::string&) {
+         o.headless = true;
+         return true;
+     }},
+    {"--frames", "N", "stop after N frames (at least 1)", ApplyFrames},
+    {"--autoplay", nullptr, "a bot plays: headless as fast as it can, in a window as an attract mode",
+     [](CommandLine& o, const std::string&, std::string&) {
+         o.autoplay = true;
+         return true;
+     }},
+    {"--stages", "N", "with --autoplay: quit after N finished stage attempts (at least 1)",
+     [](CommandLine& o, const std::string& v, std::string& error) {
+         long n = 0;
+         if (!flags::ParseLong(v, 1, 1000000L, n)) return Fail(error, "--stages wants a whole number of at least 1");
+         o.stages = static_cast<int>(n);
+         return true;
+     }},
+    {"--demo", nullptr, "the engine demo (a spinning target to click) instead of the game",
+     [](CommandLine& o, const std::string&, std::string&) {
+         o.demo = true;
+         return true;
+     }},
+    {"--screenshot", "PATH", "write the last frame as PNG at quit (needs a window)",
+     [](CommandLine& o, const std::string& v, std::string& error) {
+         if (v.empty()) return Fail(error, "--screenshot wants a file path");
+         o.screenshot = v;
+         return true;
+     }},
+    {"--click", "FRAME:X,Y", "a scripted click at that frame (pixels from bottom-left)", ApplyClick},
+    {"--data-dir", "DIR", "where the saved progress lives",
+     [](CommandLine& o, const std::string& v, std::string& error) {
+         if (v.empty()) return Fail(error, "--data-dir wants a folder");
+         o.dataDir = v;
+         return true;
+     }},
+    {"--help", nullptr, "this text",
+     [](CommandLine& o, const std::string&, std::string&) {
+         o.help = true;
+         return true;
+     }},
+};
+
 }  // namespace
 
-const char* CommandLine::Usage() {
-    return "Usage: voxel-cannon [options]\n"
-           "  --windowed            play in a window (default)\n"
-           "  --fullscreen          play full screen\n"
-           "  --size WxH            window size in pixels (default 540x960)\n"
-           "  --seed N              seed the random generator (replays)\n"
-           "  --headless            no window and no sound\n"
-           "  --autoplay            a bot aims and fires\n"
-           "  --frames N            stop after N frames\n"
-           "  --stages N            stop after N stages\n"
-           "  --screenshot PATH     write the last frame as PNG\n"
-           "  --click FRAME:X,Y     a scripted click at that frame (pixels from bottom-left)\n"
-           "  --data-dir DIR        where the saved progress lives\n"
-           "  --help                this text\n";
+std::string CommandLine::Usage() {
+    std::string out = "Usage: voxel-cannon [options]\n";
+    for (const Flag& f : kFlags) {
+        std::string left = std::string("  ") + f.name + (f.value ? std::string(" ") + f.value : "");
+        if (left.size() < 24) left.resize(24, ' ');
+        else left += ' ';
+        out += left + f.help + "\n";
+    }
+    out += "\nEnvironment:\n"
+           "  VC_ASSETS_DIR         the assets folder to load content from (default: an \"assets\"\n"
+           "                        folder beside the executable or above it)\n";
+    return out;
 }
 
 bool CommandLine::Parse(int argc, char** argv, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        auto value = [&](const char*& out) {
-            if (i + 1 >= argc) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        const char* v = nullptr;
-        if (a == "--help" || a == "-h") help = true;
-        else if (a == "--windowed") windowed = true;
-        else if (a == "--fullscreen") windowed = false;
-        else if (a == "--headless") headless = true;
-        else if (a == "--autoplay") autoplay = true;
-        else if (a == "--size") {
-            if (!value(v)) return false;
-            if (std::sscanf(v, "%dx%d", &width, &height) != 2 || width < 64 || height < 64 || width > 8192 ||
-                height > 8192) {
-                error = "--size wants WxH, e.g. 540x960";
-                return false;
-            }
-        } else if (a == "--seed") {
-            if (!value(v)) return false;
-            long n = 0;
-            if (!ToLong(v, n) || n < 0) {
-                error = "--seed wants a whole number";
-                return false;
-            }
-            seed = static_cast<unsigned long long>(n);
-        } else if (a == "--frames" || a == "--stages") {
-            if (!value(v)) return false;
-            long n = 0;
-            if (!ToLong(v, n) || n < 0) {
-                error = a + " wants a whole number";
-                return false;
-            }
-            if (a == "--frames") frames = n;
-            else stages = static_cast<int>(n);
-        } else if (a == "--screenshot") {
-            if (!value(v)) return false;
-            screenshot = v;
-        } else if (a == "--data-dir") {
-            if (!value(v)) return false;
-            dataDir = v;
-        } else if (a == "--click") {
-            if (!value(v)) return false;
-            ScriptedClick c;
-            if (std::sscanf(v, "%ld:%f,%f", &c.frame, &c.x, &c.y) != 3 || c.frame < 0) {
-                error = "--click wants FRAME:X,Y";
-                return false;
-            }
-            clicks.push_back(c);
-        } else {
+        const Flag* flag = nullptr;
+        for (const Flag& f : kFlags)
+            if (a == f.name || (a == "-h" && std::string(f.name) == "--help")) flag = &f;
+        if (!flag) {
             error = "unknown option " + a;
             return false;
         }
+        std::string value;
+        if (flag->value) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value (" + flag->value + ")";
+                return false;
+            }
+            value = argv[++i];
+        }
+        if (!flag->apply(*this, value, error)) return false;
+    }
+    if (headless && !screenshot.empty()) {
+        error = "--screenshot needs a window; a --headless run draws no pixels";
+        return false;
     }
     return true;
 }

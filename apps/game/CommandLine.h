@@ -12,11 +12,15 @@ struct ScriptedClick {
 struct CommandLine {
     bool windowed = true;
     int width = 540, height = 960;
-    std::optional<unsigned long long> seed;
+    std::optional<unsigned long long> seed;  // none: seeded from the clock
     bool headless = false;
     bool autoplay = false;
-    long frames = 0;  // 0: until quit
-    int stages = 0;
+    int stages = 0;  // with --autoplay: quit after this many stage attempts; 0: never
+    bool demo = false;
+    // Overrides the loading screen's minimum display time when 0 or more
+    // (tests and benchmarks; no flag).
+    float loadingSeconds = -1;
+    long frames = 0;  // 0: until quit; a given --frames is at least 1
     std::string screenshot;
     std::string dataDir;
     std::vector<ScriptedClick> clicks;
@@ -24,5 +28,13 @@ struct CommandLine {
 
     // False with `error` set when a flag is unknown or its value is bad.
     bool Parse(int argc, char** argv, std::string& error);
-    static const char* Usage();
+    // Built from the flag table, so it lists exactly the flags Parse reads.
+    static std::string Usage();
 };
+
+// Strict number parsing: the whole text, in range, nothing trailing.
+namespace flags {
+bool ParseLong(const std::string& text, long min, long max, long& out);
+bool ParseUnsigned64(const std::string& text, unsigned long long& out);
+bool ParseFiniteFloat(const std::string& text, float& out);
+}  // namespace flags

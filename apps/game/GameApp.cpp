@@ -1,6 +1,7 @@
 #include "apps/game/GameApp.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "engine/assets/Resources.h"
@@ -14,6 +15,7 @@
 #include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/QuitSignal.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/NullRenderDevice.h"
@@ -27,9 +29,25 @@
 #include "engine/ui/UiEvents.h"
 #include "engine/ui/UiOverlay.h"
 #include "engine/ui/UiRenderer.h"
+#include "apps/game/AutoplayBot.h"
+#include "apps/game/DemoDirector.h"
+#include "apps/game/DemoScene.h"
+#include "engine/core/ComponentTypeBuilder.h"
+#include "engine/core/Ref.h"
 #include "game/core/GameComponents.h"
+#include "game/core/Managers.h"
+#include "game/sceneloader/LoadingSceneController.h"
 
 using namespace engine;
+
+namespace {
+
+unsigned long long ClockSeed() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<unsigned long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
+}  // namespace
 
 GameApp::GameApp(CommandLine options) : _options(std::move(options)) {}
 
@@ -92,11 +110,16 @@ bool GameApp::Start() {
     }
 
     Input::SetPlatform(_platform.get());
+    QuitSignal::Install();
 
     const std::filesystem::path data =
         _options.dataDir.empty() ? DataFolder::Default() : std::filesystem::path(_options.dataDir);
     _engine = std::make_unique<engine::Engine>();
-    if (_options.seed) _engine->GetRandom().Seed(*_options.seed);
+    // Every launch is a new game unless a seed is given; the log says which
+    // seed to pass to replay it.
+    const unsigned long long seed = _options.seed ? *_options.seed : ClockSeed();
+    _engine->GetRandom().Seed(seed);
+    Log::Info("Random seed {0}{1}", seed, _options.seed ? " (from --seed)" : " (from the clock; --seed replays it)");
     _ui = std::make_unique<UiEvents>(_platform->ScreenSize());
     _engine->AddModule(*_ui);
     _physics = std::make_unique<PhysicsWorld>(*_engine);
@@ -109,50 +132,138 @@ bool GameApp::Start() {
     _engine->AddModule(*_render);
     _uiRenderer = std::make_unique<UiRenderer>();
     _uiOverlay = std::make_unique<UiOverlay>(*_render, *_uiRenderer);
+
+    _last = _rateWindowStart = _runStart = _platform->NowSeconds();
+    if (_options.demo) {
+        RegisterComponent<DemoDirector>();
+        Ref<DemoDirector> director(DemoScene::Build());
+        SetWorldClickHandler([director](Vec2 p) {
+            if (DemoDirector* d = director.Get()) d->ClickAt(p);
+        });
+        Log::Info("Demo: a spinning voxel target; click a voxel to break its colour");
+        return true;
+    }
+    auto launch = _scenes->LoadScene(kLaunchScene);
+    if (launch->IsDone() && launch->Failed()) {
+        Log::Error("The launch scene \"{0}\" could not be loaded; the game cannot start", kLaunchScene);
+        return false;
+    }
+    if (_options.autoplay) {
+        AutoplayBot::Options bot;
+        bot.stages = _options.stages;
+        bot.seed = seed;
+        // An attract mode in a window pauses like a player between shots.
+        bot.thinkSeconds = _options.headless ? 0.05f : 0.6f;
+        _bot = std::make_unique<AutoplayBot>(bot);
+    }
     return true;
 }
 
-void GameApp::WriteScreenshot() {
+bool GameApp::WriteScreenshot() {
+    // The frame is drawn again now, as it stands at quit, whichever way the
+    // run ended (the back buffer of a presented frame holds nothing certain).
+    _render->DrawFrame();
     auto pixels = _device->ReadPixels();
     if (!pixels) {
-        Log::Warning("No screenshot: this run draws no pixels (headless)");
-        return;
+        Log::Error("No screenshot: this run draws no pixels");
+        return false;
     }
-    if (WritePng(_options.screenshot, pixels->Width(), pixels->Height(), pixels->Pixels()))
-        Log::Info("Screenshot written to {0}", _options.screenshot);
+    if (!WritePng(_options.screenshot, pixels->Width(), pixels->Height(), pixels->Pixels())) {
+        Log::Error("The screenshot could not be written to {0}", _options.screenshot);
+        return false;
+    }
+    Log::Info("Screenshot written to {0}", _options.screenshot);
+    return true;
+}
+
+void GameApp::SetPaused(bool paused) {
+    if (paused == _paused) return;
+    _paused = paused;
+    Log::Info("{0}", paused ? "Window in the background: game paused, progress saved" : "Window back: game resumed");
+    if (Managers* root = Managers::TryInstance()) root->OnApplicationPause(paused);
+    // The stores write at the end of a frame; a paused game runs none.
+    if (paused) _stores->EndOfFrame();
+}
+
+bool GameApp::Frame() {
+    if (_finished) return false;
+    ++_frame;
+    _events.clear();
+    bool running = _platform->PollEvents(_events);
+    if (QuitSignal::Received()) {
+        if (running) Log::Info("Quit signal received; quitting");
+        running = false;
+    }
+    for (const ScriptedClick& c : _options.clicks)
+        if (c.frame == _frame) {
+            _events.push_back(InputEvent::PointerDown({c.x, c.y}));
+            _events.push_back(InputEvent::PointerUp({c.x, c.y}));
+        }
+    for (const InputEvent& e : _events) {
+        if (e.type == InputEventType::Resize) _render->SetViewport(e.size.x, e.size.y);
+        if (e.type == InputEventType::FocusLost) SetPaused(true);
+        if (e.type == InputEventType::FocusGained) SetPaused(false);
+        if (e.type == InputEventType::PointerDown && _worldClick && !_ui->IsPointerOverUi(e.position))
+            _worldClick(e.position);
+    }
+    if (!running) return false;
+    // A run in the background keeps its window alive but steps no game time.
+    if (_paused) {
+        _platform->SetTargetFrameRate(10);
+        _platform->SwapBuffers();
+        _last = _platform->NowSeconds();
+        return !(_options.frames > 0 && _frame >= _options.frames);
+    }
+    if (_bot) _bot->Frame(_events);
+    _ui->Feed(_events);
+    if (_options.loadingSeconds >= 0)
+        for (auto* loading : _engine->FindComponents<LoadingSceneController>(false))
+            loading->maxTimer = _options.loadingSeconds;
+
+    // Headless runs and scripted ones step fixed frames, as fast as they can
+    // headless; windowed ones are paced by the window and measured here.
+    const bool fixedStep = _options.headless || _options.frames > 0;
+    const bool paced = !_options.headless;
+    const double now = _platform->NowSeconds();
+    const float dt = fixedStep ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - _last, 0.0, 0.1));
+    _last = now;
+    _platform->SetTargetFrameRate(paced ? _engine->Settings().targetFrameRate : 0);
+    _engine->RunFrame(dt);
+    _platform->SwapBuffers();
+
+    if (paced) {
+        ++_rateWindowFrames;
+        const double t = _platform->NowSeconds();
+        if (t - _rateWindowStart >= kRateLogSeconds) {
+            Log::Info("Frame rate: {0:.1f} frames a second over the last {1:.0f} s",
+                      _rateWindowFrames / (t - _rateWindowStart), t - _rateWindowStart);
+            _rateWindowStart = t;
+            _rateWindowFrames = 0;
+        }
+    }
+    if (_engine->QuitRequested()) return false;
+    return !(_options.frames > 0 && _frame >= _options.frames);
+}
+
+int GameApp::Finish() {
+    if (_finished) return 0;
+    _finished = true;
+    if (!_options.headless && _frame > 0) {
+        const double seconds = _platform->NowSeconds() - _runStart;
+        if (seconds > 0)
+            Log::Info("Ran {0} frames in {1:.1f} s: {2:.1f} frames a second", _frame, seconds, _frame / seconds);
+    }
+    const bool shot = _options.screenshot.empty() || WriteScreenshot();
+    _engine->Quit();
+    return shot ? 0 : 1;
 }
 
 int GameApp::Run() {
-    std::vector<InputEvent> events;
-    const bool fixedStep = _options.headless || _options.frames > 0;
-    double last = _platform->NowSeconds();
-    for (long frame = 1;; ++frame) {
-        events.clear();
-        const bool running = _platform->PollEvents(events);
-        for (const ScriptedClick& c : _options.clicks)
-            if (c.frame == frame) {
-                events.push_back(InputEvent::PointerDown({c.x, c.y}));
-                events.push_back(InputEvent::PointerUp({c.x, c.y}));
-            }
-        for (const InputEvent& e : events) {
-            if (e.type == InputEventType::Resize) _render->SetViewport(e.size.x, e.size.y);
-            if (e.type == InputEventType::PointerDown && _worldClick && !_ui->IsPointerOverUi(e.position))
-                _worldClick(e.position);
-        }
-        _ui->Feed(events);
-        if (!running) break;
-
-        const double now = _platform->NowSeconds();
-        float dt = fixedStep ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
-        last = now;
-        _platform->SetTargetFrameRate(_engine->Settings().targetFrameRate);
-        _engine->RunFrame(dt);
-
-        const bool lastFrame = _options.frames > 0 && frame >= _options.frames;
-        if (lastFrame && !_options.screenshot.empty()) WriteScreenshot();
-        _platform->SwapBuffers();
-        if (lastFrame) break;
+    while (Frame()) {
     }
-    _engine->Quit();
-    return 0;
+    return Finish();
+}
+
+HeadlessPlatform* GameApp::Headless() const {
+    return _options.headless ? static_cast<HeadlessPlatform*>(_platform.get()) : nullptr;
 }

@@ -1,12 +1,17 @@
 #pragma once
-// The game executable's engine: window (or headless), renderer, physics,
-// sound, stores, scenes and UI, and the loop that drives them.
+// The game as a library: the engine (window or headless, renderer, physics,
+// sound, stores, scenes and UI), the start into the launch scene (or the
+// demo), the frame loop and the quit, callable in-process by the executable,
+// tests and benchmarks. Every way a run ends (the window, a signal, the frame
+// limit, game code asking) quits the same way: OnQuit hooks, so the player
+// record is saved, then the stores are written.
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "apps/game/CommandLine.h"
 #include "engine/core/Vec2.h"
+#include "engine/platform/InputEvent.h"
 
 namespace engine {
 class Engine;
@@ -20,27 +25,52 @@ class UiEvents;
 class UiRenderer;
 class UiOverlay;
 class AudioDevice;
+class HeadlessPlatform;
 }  // namespace engine
+
+class AutoplayBot;
 
 class GameApp {
 public:
+    static constexpr const char* kLaunchScene = "Launch";
+
     explicit GameApp(CommandLine options);
     ~GameApp();
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 
-    // False, logged, when the engine cannot start.
+    // False, logged, when the engine cannot start or the launch scene is missing.
     bool Start();
-    // Runs frames until quit (or the frame limit); returns the exit code.
+    // One frame: input, the bot, the engine's frame, presenting. False once
+    // the run should end (quit asked for, frame limit reached).
+    bool Frame();
+    // Writes the screenshot asked for and quits; returns the exit code.
+    int Finish();
+    // Frames until the run ends, then Finish.
     int Run();
 
     engine::Engine& Engine() { return *_engine; }
+    // Scripted input for headless runs; null with a window.
+    engine::HeadlessPlatform* Headless() const;
+    AutoplayBot* Bot() const { return _bot.get(); }
+    long FramesRun() const { return _frame; }
+    bool Paused() const { return _paused; }
     // Called with pointer presses that no UI element caught (3D clicks).
     void SetWorldClickHandler(std::function<void(engine::Vec2)> handler) { _worldClick = std::move(handler); }
 
 private:
-    void WriteScreenshot();
+    // False, logged, when the screenshot asked for could not be written.
+    bool WriteScreenshot();
+    void SetPaused(bool paused);
+    static constexpr double kRateLogSeconds = 10.0;
 
+    long _frame = 0;
+    bool _paused = false;
+    bool _finished = false;
+    double _last = 0, _rateWindowStart = 0, _runStart = 0;
+    long _rateWindowFrames = 0;
+    std::vector<engine::InputEvent> _events;
+    std::unique_ptr<AutoplayBot> _bot;
     CommandLine _options;
     std::unique_ptr<engine::Engine> _engine;
     std::unique_ptr<engine::Platform> _platform;

@@ -2,32 +2,22 @@
 #include <cstdio>
 
 #include "apps/game/CommandLine.h"
-#include "apps/game/DemoDirector.h"
-#include "apps/game/DemoScene.h"
 #include "apps/game/GameApp.h"
-#include "engine/core/ComponentTypeBuilder.h"
 #include "engine/core/Log.h"
-#include "engine/core/Ref.h"
 
 int main(int argc, char** argv) {
     CommandLine options;
     std::string error;
     if (!options.Parse(argc, argv, error)) {
-        std::fprintf(stderr, "voxel-cannon: %s\n%s", error.c_str(), CommandLine::Usage());
+        std::fprintf(stderr, "voxel-cannon: %s\n%s", error.c_str(), CommandLine::Usage().c_str());
         return 2;
     }
     if (options.help) {
-        std::fputs(CommandLine::Usage(), stdout);
+        std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
     }
     engine::Log::SetStderrLevel(engine::LogLevel::Info);
     GameApp app(options);
     if (!app.Start()) return 1;
-    engine::RegisterComponent<DemoDirector>();
-    engine::Ref<DemoDirector> director(DemoScene::Build());
-    app.SetWorldClickHandler([director](engine::Vec2 p) {
-        if (DemoDirector* d = director.Get()) d->ClickAt(p);
-    });
-    engine::Log::Info("Demo: a spinning voxel target; click a voxel to break its colour");
     return app.Run();
 }

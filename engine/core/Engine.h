@@ -65,6 +65,10 @@ public:
     // The frame loop.
     void RunFrame(float frameSeconds);
     void Quit();
+    // Asks the application's loop to end after the current frame; it then
+    // quits as at any other quit (OnQuit hooks, stores written).
+    void RequestQuit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
     // Drops every task and object without hooks (shutdown): call it before
     // destroying modules that the objects' components talk to.
     void Clear();
@@ -144,6 +148,7 @@ private:
     bool _inPhysicsStep = false;
     bool _inFramePhase = false;
     bool _quit = false;
+    bool _quitRequested = false;
     size_t _objectCount = 0;
 };
 

@@ -1,8 +1,20 @@
 #include "engine/core/ObjectTable.h"
 
+#include <atomic>
+
 namespace engine {
 
-ObjectTable::ObjectTable() { _slots.resize(1); }
+namespace {
+// Each table starts its generations in a range of its own, so a Ref kept in
+// a static across engines (tests run several in turn) reads as none in the
+// next one instead of finding whatever took its slot.
+uint32_t NextTableEpoch() {
+    static std::atomic<uint32_t> epoch{0};
+    return (epoch.fetch_add(1, std::memory_order_relaxed) % 4095u + 1u) << 20;
+}
+}  // namespace
+
+ObjectTable::ObjectTable() : _firstGeneration(NextTableEpoch() | 1u) { _slots.resize(1); }
 ObjectTable::~ObjectTable() {
     if (_current == this) _current = nullptr;
 }
@@ -14,7 +26,7 @@ ObjectId ObjectTable::Add(Object* object) {
         _free.pop_back();
     } else {
         index = static_cast<uint32_t>(_slots.size());
-        _slots.push_back({});
+        _slots.push_back({nullptr, _firstGeneration});
     }
     _slots[index].object = object;
     ++_live;

@@ -35,6 +35,7 @@ private:
     // Read on every Ref lookup, so kept inline.
     static inline ObjectTable* _current = nullptr;
 
+    uint32_t _firstGeneration;
     std::vector<Slot> _slots;
     std::vector<uint32_t> _free;
     size_t _live = 0;

@@ -12,6 +12,10 @@ enum class InputEventType {
     KeyDown,
     Resize,
     Quit,
+    // The window lost input focus or was minimised / came back: the game
+    // pauses its time and saves, then resumes.
+    FocusLost,
+    FocusGained,
 };
 
 // One input event. Mouse and touch arrive as the same single pointer.
@@ -29,6 +33,8 @@ struct InputEvent {
     static InputEvent KeyDown(Key k) { return {InputEventType::KeyDown, {}, k, {}}; }
     static InputEvent Resize(Vec2Int s) { return {InputEventType::Resize, {}, Key::Unknown, s}; }
     static InputEvent Quit() { return {InputEventType::Quit, {}, Key::Unknown, {}}; }
+    static InputEvent FocusLost() { return {InputEventType::FocusLost, {}, Key::Unknown, {}}; }
+    static InputEvent FocusGained() { return {InputEventType::FocusGained, {}, Key::Unknown, {}}; }
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -48,6 +49,10 @@ bool InitVideo() {
 }
 
 }  // namespace
+
+SdlPlatform::SdlPlatform()
+    : _pacer([this] { return NowSeconds(); },
+             [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }) {}
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& options) {
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
@@ -106,7 +111,8 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options) {
     if (options.vsync == VsyncMode::Off) SDL_GL_SetSwapInterval(0);
     // The offscreen driver presents nothing, so its swap never waits.
     if (_videoDriver == "offscreen") _vsyncActive = false;
-    _targetFrameRate = options.targetFrameRate;
+    _pacer.SetVsyncActive(_vsyncActive);
+    _pacer.SetTargetFrameRate(options.targetFrameRate);
     RefreshDrawableSize();
     Log::Info("Platform: {0} window {1}x{2}, OpenGL {3} on {4}", _videoDriver, _drawableSize.x,
               _drawableSize.y, reinterpret_cast<const char*>(glGetString(GL_VERSION)),
@@ -167,6 +173,10 @@ bool SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
                     const Vec2Int before = _drawableSize;
                     RefreshDrawableSize();
                     if (!(before == _drawableSize)) out.push_back(InputEvent::Resize(_drawableSize));
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    out.push_back(InputEvent::FocusLost());
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    out.push_back(InputEvent::FocusGained());
                 }
                 break;
             default:
@@ -186,10 +196,7 @@ double SdlPlatform::NowSeconds() const {
     return static_cast<double>(SDL_GetPerformanceCounter() - _counterStart) / _counterFrequency;
 }
 
-void SdlPlatform::SetTargetFrameRate(int framesPerSecond) {
-    _targetFrameRate = framesPerSecond > 0 ? framesPerSecond : 0;
-    _nextFrameDeadline = 0.0;
-}
+void SdlPlatform::SetTargetFrameRate(int framesPerSecond) { _pacer.SetTargetFrameRate(framesPerSecond); }
 
 void SdlPlatform::SetWindowMode(WindowMode mode) {
     // The new size arrives as a Resize event with the next poll.
@@ -199,20 +206,8 @@ void SdlPlatform::SetWindowMode(WindowMode mode) {
 void SdlPlatform::SwapBuffers() {
     SDL_GL_SwapWindow(_window);
     // Pacing also caps a display faster than the target rate, so it runs
-    // with vsync too; when vsync already waited, the deadline has passed.
-    if (_targetFrameRate <= 0) return;
-    const double period = 1.0 / _targetFrameRate;
-    const double now = NowSeconds();
-    if (_nextFrameDeadline <= 0.0 || now - _nextFrameDeadline > period) {
-        _nextFrameDeadline = now + period;
-        return;
-    }
-    // With vsync the swap has already waited for the display; sleeping off a
-    // little jitter on top of it would miss the next refresh.
-    const double slack = _vsyncActive ? period * 0.25 : 0.0;
-    if (_nextFrameDeadline - now > slack)
-        std::this_thread::sleep_for(std::chrono::duration<double>(_nextFrameDeadline - now));
-    _nextFrameDeadline += period;
+    // with vsync too.
+    _pacer.FrameDone();
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/Platform.h"
 
 struct SDL_Window;
@@ -49,7 +50,7 @@ public:
     bool VsyncActive() const { return _vsyncActive; }
 
 private:
-    SdlPlatform() = default;
+    SdlPlatform();
     bool Open(const SdlPlatformOptions& options);
     void RefreshDrawableSize();
     Vec2 ToPixels(int windowX, int windowY) const;
@@ -63,8 +64,7 @@ private:
     std::array<bool, static_cast<size_t>(Key::Count)> _wentDown{};
     bool _quitRequested = false;
     bool _vsyncActive = false;
-    int _targetFrameRate = 60;
-    double _nextFrameDeadline = 0.0;
+    FramePacer _pacer;
     unsigned long long _counterStart = 0;
     double _counterFrequency = 1.0;
 };

@@ -1,6 +1,7 @@
 #include "engine/render/DrawBatcher.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine {
@@ -204,9 +205,26 @@ void DrawBatcher::BuildLine(const Polyline& line) {
     const float total = along[n - 1];
     if (!(total > 0.0f)) return;
 
-    std::uint8_t color[4];
-    PackColor(line.color, color);
-    const float half = line.width * 0.5f;
+    std::vector<float> width(n);
+    std::vector<std::array<std::uint8_t, 4>> colors(n);
+    for (size_t i = 0; i < n; ++i) {
+        const float f = along[i] / total;
+        width[i] = line.width * Polyline::Sample(line.widthCurve, f);
+        Color c = line.color;
+        c.a *= Polyline::Sample(line.alphaCurve, f);
+        PackColor(c, colors[i].data());
+    }
+    // Tiled: one repeat per local width, the average over each segment.
+    std::vector<float> u(n, 0.0f);
+    for (size_t i = 1; i < n; ++i) {
+        if (line.textureMode == LineTextureMode::Tile) {
+            const float w = 0.5f * (width[i - 1] + width[i]);
+            u[i] = u[i - 1] + (w > 0.0f ? (along[i] - along[i - 1]) / w : 0.0f);
+        } else {
+            u[i] = along[i] / total;
+        }
+    }
+
     std::vector<Vec3> left(n), right(n);
     Vec3 lastSide = _camera.rotation * Vec3::Up();
     for (size_t i = 0; i < n; ++i) {
@@ -216,12 +234,13 @@ void DrawBatcher::BuildLine(const Polyline& line) {
         Vec3 side = Cross(tangent, _camera.position - p[i]).Normalized();
         if (side.SqrMagnitude() < 0.5f) side = lastSide;  // looking straight along the line
         lastSide = side;
+        const float half = width[i] * 0.5f;
         left[i] = p[i] - side * half;
         right[i] = p[i] + side * half;
     }
     const auto vertex = [&](const Vec3& pos, size_t i, float v) {
-        const float u = line.textureMode == LineTextureMode::Tile ? along[i] / line.width : along[i] / total;
-        LineVertex out{{pos.x, pos.y, pos.z}, {u, v}, {color[0], color[1], color[2], color[3]}};
+        const auto& c = colors[i];
+        LineVertex out{{pos.x, pos.y, pos.z}, {u[i], v}, {c[0], c[1], c[2], c[3]}};
         _lineVertices.push_back(out);
     };
     const Texture* texture = line.texture.get();

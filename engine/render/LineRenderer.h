@@ -21,6 +21,9 @@ public:
 
     float width = 0.1f;
     Color color = Color::White();
+    // Width and alpha multipliers along the line, first point to last (see Polyline).
+    std::vector<float> widthCurve;
+    std::vector<float> alphaCurve;
     LineTextureMode textureMode = LineTextureMode::Tile;
     std::shared_ptr<Texture> texture;
 

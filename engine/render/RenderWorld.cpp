@@ -142,6 +142,8 @@ void RenderWorld::DrawFrame() {
             p.points = l->Positions();
             p.width = l->width;
             p.color = l->color;
+            p.widthCurve = l->widthCurve;
+            p.alphaCurve = l->alphaCurve;
             p.texture = l->texture;
             p.textureMode = l->textureMode;
             _device.DrawPolyline(p);

@@ -16,6 +16,10 @@ public:
     virtual void OnBeginDrag(const PointerData& /*pointer*/) {}
     virtual void OnDrag(const PointerData& /*pointer*/) {}
     virtual void OnEndDrag(const PointerData& /*pointer*/) {}
+    // True for a control whose drag begins with the pointer's first movement
+    // instead of past the drag threshold (an aim that follows the finger at once).
+    // A press and release without movement is no drag either way.
+    virtual bool BeginsOnFirstMove() const { return false; }
 };
 
 }  // namespace engine

@@ -110,7 +110,10 @@ void UiEvents::PointerMove(Vec2 p) {
         return;
     }
     Component* target = _dragTarget.Get();
-    if (!target || (p - _pressPosition).Magnitude() < _dragThreshold) return;
+    if (!target) return;
+    const float moved = (p - _pressPosition).Magnitude();
+    const bool atOnce = dynamic_cast<DragHandler*>(target)->BeginsOnFirstMove();
+    if (atOnce ? !(moved > 0.0f) : moved < _dragThreshold) return;
     _dragging = true;
     if (Button* b = _pressed.Get(); b && &b->Owner() != &target->Owner()) {
         b->SetPressState(false, false);

@@ -13,7 +13,8 @@
 //   button, which must still be interactable (its own flag and the groups
 //   above it); a non-interactable button still catches the pointer.
 // - The drag begins once the pointer has moved dragThreshold pixels from
-//   where it went down: OnBeginDrag, then OnDrag in the same move, OnDrag on
+//   where it went down (on its first movement for a handler that asks for
+//   it): OnBeginDrag, then OnDrag in the same move, OnDrag on
 //   each later move, OnEndDrag at release (after a click, when there is one).
 //   A drag taken by another object than the pressed button cancels the press.
 #include <optional>

@@ -3,6 +3,9 @@
 #include "engine/core/ComponentTypeBuilder.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
+#include "game/camera/CameraController.h"
+#include "game/cannon/Cannon.h"
+#include "game/cannon/Cannonball.h"
 #include "game/core/Managers.h"
 #include "game/data/StageDatabase.h"
 #include "game/enemy/CubePiece.h"
@@ -17,6 +20,10 @@
 #include "game/objecteditor/ObjectEditor.h"
 #include "game/objectgenerator/VoxelModelGenerator.h"
 #include "game/objectgenerator/VoxelPreProcessor.h"
+#include "game/sceneloader/LoadingSceneController.h"
+#include "game/sceneloader/SceneLoader.h"
+#include "game/ui/Joystick.h"
+#include "game/ui/UIToggle.h"
 
 void RegisterGameComponents() {
     // The project's physics layers: voxels of targets, and the source model
@@ -25,6 +32,10 @@ void RegisterGameComponents() {
     engine::Layers::Define(9, "OriginalModel");
     engine::Layers::Define(10, "Debris");
     engine::RegisterComponent<Managers>();
+    engine::RegisterComponent<Cannon>();
+    engine::RegisterComponent<Cannonball>();
+    engine::RegisterComponent<CameraController>();
+    engine::RegisterComponent<Joystick>();
     engine::RegisterComponent<Voxel>();
     engine::RegisterComponent<CubePiece>();
     engine::RegisterComponent<EnemyData>();
@@ -38,6 +49,9 @@ void RegisterGameComponents() {
     engine::RegisterComponent<Burst>();
     engine::RegisterComponent<TestCube>();
     engine::RegisterComponent<EffectChanger>();
+    engine::RegisterComponent<UIToggle>();
+    engine::RegisterComponent<LoadingSceneController>();
+    engine::RegisterComponent<SceneLoader>();
     StageDatabase::RegisterLoader();
 }
 

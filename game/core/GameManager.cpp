@@ -2,7 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/services/Haptics.h"
+#include "game/cannon/Cannon.h"
+#include "game/core/Managers.h"
+#include "game/core/UIManager.h"
+#include "game/data/StageDatabase.h"
+#include "game/enemy/EnemyBase.h"
 
 int GameManager::Event::Subscribe(EventHandler handler) {
     _handlers.emplace_back(_next, std::move(handler));
@@ -17,6 +25,179 @@ void GameManager::Event::Raise() const {
     // A copy, so handlers may subscribe or unsubscribe while it runs.
     const auto handlers = _handlers;
     for (const auto& [token, handler] : handlers) handler();
+}
+
+EnemyBase* GameManager::GetEnemyBase() const { return _enemyBase.Get(); }
+engine::SceneObject* GameManager::GetWinUI() const { return _winUI.Get(); }
+engine::SceneObject* GameManager::GetDefeatUI() const { return _defeatUI.Get(); }
+
+void GameManager::SetStatus(GameStatus status) {
+    CurrentGameStatus = status;
+    Managers::UI().SetAllUI(status);
+}
+
+void GameManager::LoadUserData() {
+    _data = Managers::Data().LoadUserData();
+    _dataLoaded = true;
+}
+
+bool GameManager::SaveUserData() const {
+    if (!_dataLoaded) return false;
+    Managers::Data().SaveUserData(_data);
+    return true;
+}
+
+void GameManager::Init() {
+    SetStatus(GameStatus::BeforeStart);
+    DestroyType = ::DestroyType::AllSameColor;
+    _stages = engine::Resources::Load<StageDatabase>("Data/StageData");
+    _stageCount = _stages ? static_cast<int>(_stages->stages.size()) : 0;
+    LoadUserData();
+    // Without a catalogue there is no stage count to clamp to: the stored
+    // stage is kept rather than reset.
+    if (_stageCount > 0) {
+        if (_data.CurrentStage < 0) {
+            engine::Log::Warning("The saved stage {0} is below the first stage; playing stage 1", _data.CurrentStage);
+            _data.CurrentStage = 0;
+        }
+        if (_data.CurrentStage > _stageCount) _data.CurrentStage = _stageCount;
+    }
+}
+
+void GameManager::OnGameSceneLoaded() {
+    FindGameObjects();
+    LoadStage(_data.CurrentStage);
+}
+
+void GameManager::FindGameObjects() {
+    engine::Engine& engine = engine::Engine::Get();
+    engine::SceneObject* base = engine.Find("EnemyBase");
+    _enemyBase = base ? base->GetComponent<EnemyBase>() : nullptr;
+    _winUI = engine.Find("Canvas/Win");
+    if (engine::SceneObject* win = _winUI.Get()) win->SetActive(false);
+    _defeatUI = engine.Find("Canvas/Defeat");
+    if (engine::SceneObject* defeat = _defeatUI.Get()) defeat->SetActive(false);
+    engine::SceneObject* cannon = engine.Find("Cannon");
+    Cannon = cannon ? cannon->GetComponent<::Cannon>() : nullptr;
+}
+
+void GameManager::LoadStage(int level) {
+    // Without a catalogue the count is unknown; MaxStage is left as stored.
+    if (_stageCount > 0 && _data.MaxStage < _data.CurrentStage)
+        _data.MaxStage = std::min(_data.CurrentStage, _stageCount);
+    SaveUserData();
+    Score = 0;
+    OnStageChanged.Raise();
+    OnScoreUpdated.Raise();
+    if (!_stages || _stages->stages.empty()) {
+        engine::Log::Error("StageDatabase is not loaded.");
+        return;
+    }
+    const StageDatabase::Stage& stage = _stages->GetStage(level);
+    if (!stage.enemy) {
+        engine::Log::Error("Enemy prefab in StageDatabase.");
+        return;
+    }
+    if (EnemyBase* base = _enemyBase.Get()) base->SetEnemyFromStageData(stage);
+    CannonballCount = stage.cannonballCount;
+    ReloadCannon();
+    CannonballLoaded = true;
+}
+
+void GameManager::GameStart() {
+    if (CurrentGameStatus == GameStatus::BeforeStart) SetStatus(GameStatus::InGame);
+}
+
+void GameManager::Fire(const engine::Vec3& direction) {
+    if (!CannonballLoaded) return;
+    CannonballLoaded = false;
+    if (::Cannon* cannon = Cannon.Get()) cannon->Fire(direction);
+    CannonballCount -= 1;
+}
+
+engine::Vec3 GameManager::GetCannonballPosition() const {
+    const ::Cannon* cannon = Cannon.Get();
+    if (!cannon) return engine::Vec3::Zero();
+    return cannon->Owner().Position() + cannon->barrelOffset;
+}
+
+void GameManager::UseItem() {
+    if (_data.Item <= 0) return;
+    ::Cannon* cannon = Cannon.Get();
+    if (cannon && cannon->UseItem()) _data.Item -= 1;
+}
+
+void GameManager::OnUpdate() {
+    if (!CannonballDestroyed) return;
+    if (EnemyBase* base = _enemyBase.Get(); base && base->GetIsDestroying()) {
+        _waitUntilEnemyDestroyingFinish = true;
+        return;
+    }
+    _waitUntilEnemyDestroyingFinish = false;
+    OnCannonballDestroyed();
+}
+
+void GameManager::OnCannonballDestroyed() {
+    CannonballDestroyed = false;
+    EnemyBase* base = _enemyBase.Get();
+    // The target test comes first: clearing it with the last ball wins.
+    if (base && base->IsDestroyed()) {
+        Win();
+        return;
+    }
+    if (CannonballCount <= 0) {
+        NoMoreBall();
+        return;
+    }
+    ReloadCannon();
+    CannonballLoaded = true;
+}
+
+void GameManager::Win() {
+    SetStatus(GameStatus::Ending);
+    OnWin.Raise();
+    if (engine::SceneObject* win = _winUI.Get()) win->SetActive(true);
+}
+
+void GameManager::NoMoreBall() {
+    SetStatus(GameStatus::Ending);
+    if (engine::SceneObject* defeat = _defeatUI.Get()) defeat->SetActive(true);
+}
+
+void GameManager::LoadNextStage() {
+    if (CurrentGameStatus != GameStatus::Ending) return;
+    SaveUserData();
+    SetStatus(GameStatus::BeforeStart);
+    ++_data.CurrentStage;
+    LoadStage(_data.CurrentStage);
+}
+
+void GameManager::Restart() {
+    if (engine::SceneObject* defeat = _defeatUI.Get()) defeat->SetActive(false);
+    if (EnemyBase* base = _enemyBase.Get()) base->DestroyEnemy();
+    SetStatus(GameStatus::Ending);
+    --_data.CurrentStage;
+    LoadNextStage();
+}
+
+void GameManager::GetExtraBall(int num) {
+    SetStatus(GameStatus::InGame);
+    CannonballCount += num;
+    if (engine::SceneObject* defeat = _defeatUI.Get()) defeat->SetActive(false);
+    ReloadCannon();
+    CannonballLoaded = true;
+}
+
+void GameManager::ChangeStage(int index) {
+    SetStatus(GameStatus::BeforeStart);
+    _data.CurrentStage = index;
+    LoadStage(index);
+}
+
+void GameManager::ReloadCannon() {
+    ::Cannon* cannon = Cannon.Get();
+    EnemyBase* base = _enemyBase.Get();
+    if (cannon) cannon->Reload(base ? base->GetColor() : engine::Color::White());
 }
 
 void GameManager::GetScore(int score) {

@@ -1,11 +1,23 @@
 #pragma once
-// The game flow: status, score, money, items and settings of the player
-// record. A plain object owned by the persistent root (Managers::Game()).
+// The game flow: the status machine, stage loading, the ball budget, the
+// score and the end-of-shot decision, and the player's money, items and
+// settings through the player record. A plain object owned by the
+// persistent root (Managers::Game()).
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "engine/core/Ref.h"
+#include "engine/core/Vec3.h"
 #include "game/core/Defines.h"
 #include "game/data/UserData.h"
+
+namespace engine {
+class SceneObject;
+}
+class Cannon;
+class EnemyBase;
+class StageDatabase;
 
 class GameManager {
 public:
@@ -28,10 +40,39 @@ public:
     GameStatus CurrentGameStatus = GameStatus::BeforeStart;
     int CannonballCount = 0;
     bool CannonballDestroyed = false;
+    bool _waitUntilEnemyDestroyingFinish = false;
     int Score = 0;
     bool CannonballLoaded = false;
+    // The scene's cannon, found when the game scene loads.
+    engine::Ref<::Cannon> Cannon;
 
     Event OnScoreUpdated, OnMoneyUpdated, OnStageChanged, OnWin;
+
+    // The flow. Init runs when the scene "Game" has loaded, before
+    // OnGameSceneLoaded; OnUpdate once per frame from then on.
+    void Init();
+    void OnGameSceneLoaded();
+    void OnUpdate();
+    void FindGameObjects();
+    // Every caller passes the record's CurrentStage.
+    void LoadStage(int level);
+    // The shot cycle. A drag beginning starts the game (BeforeStart only);
+    // its release fires the loaded ball, if one is loaded, whatever the status.
+    void GameStart();
+    void Fire(const engine::Vec3& direction);
+    // Where a loaded ball sits: the cannon's position plus its barrel offset,
+    // unrotated; the origin when there is no cannon.
+    engine::Vec3 GetCannonballPosition() const;
+    // Spends one item when it turns the current ball into a rainbow ball.
+    void UseItem();
+    void OnCannonballDestroyed();
+    void Win();
+    void NoMoreBall();
+    // Only in status Ending: save, count an interstitial, next stage.
+    void LoadNextStage();
+    void Restart();
+    void GetExtraBall(int num);
+    void ChangeStage(int index);
 
     // Adds `score` to the stage score and raises OnScoreUpdated.
     void GetScore(int score);
@@ -44,6 +85,7 @@ public:
     int GetItemCount() const { return _data.Item; }
     int GetCurrentStage() const { return _data.CurrentStage + 1; }
     int GetMaxStage() const { return _data.MaxStage; }
+    const StageDatabase* GetStageDatabase() const { return _stages.get(); }
     UserData& GetUserData() { return _data; }
     void SetAdCount(int adCount) { _data.Ad = adCount; }
     bool IsSound() const { return _data.PlaySound; }
@@ -53,10 +95,29 @@ public:
     // One light haptic pulse when vibration is on.
     void Vibrate();
 
-    // Replaces the player record (the flow loads it when the game scene is set up).
-    void SetUserData(const UserData& data) { _data = data; }
+    // Reads the record from the preference store. Until it has been read,
+    // nothing saves it: a record of defaults must never overwrite stored
+    // progress.
+    void LoadUserData();
+    bool IsUserDataLoaded() const { return _dataLoaded; }
+    // Writes the record when it was read first; true when it was written.
+    bool SaveUserData() const;
+
+    // The scene objects the flow found when the game scene loaded.
+    EnemyBase* GetEnemyBase() const;
+    engine::SceneObject* GetWinUI() const;
+    engine::SceneObject* GetDefeatUI() const;
 
 private:
-    // Holds the store's defaults until the record is loaded.
+    void SetStatus(GameStatus status);
+    void ReloadCannon();
+
+    std::shared_ptr<const StageDatabase> _stages;
+    int _stageCount = 0;
     UserData _data;
+    bool _dataLoaded = false;
+    engine::Ref<EnemyBase> _enemyBase;
+    // The win and defeat screens are shown and hidden by activating their objects.
+    engine::Ref<engine::SceneObject> _winUI;
+    engine::Ref<engine::SceneObject> _defeatUI;
 };

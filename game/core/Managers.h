@@ -1,10 +1,18 @@
 #pragma once
-// The single persistent root: owns the game flow and the data manager, gives
-// static access to them, and saves the player record when the game quits.
+// The single persistent root: owns the game flow, the panel switcher and the
+// data manager and gives static access to them; starts the game flow when
+// the scene "Game" has loaded, drives it every frame and saves the player
+// record when the game quits or is sent to the background.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/UIManager.h"
+
+namespace engine {
+struct Scene;
+enum class LoadSceneMode;
+}  // namespace engine
 
 class Managers final : public engine::Component {
 public:
@@ -13,12 +21,21 @@ public:
     // The registered root; found in the loaded scenes or made on "@Managers".
     static Managers& Instance();
     static GameManager& Game() { return Instance()._game; }
+    static UIManager& UI() { return Instance()._ui; }
     static DataManager& Data() { return Instance()._data; }
+    // The root when one is registered, without making one.
+    static Managers* TryInstance() { return _instance.Get(); }
 
     bool _gameStarted = false;
 
+    void OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMode mode);
+    // The application lost focus or was minimised (true), or came back.
+    // Going away saves the record: a phone may end a background app unasked.
+    void OnApplicationPause(bool paused);
+
     void OnCreate() override;
     void OnFirstFrame() override;
+    void OnFrame() override;
     void OnQuit() override;
     void OnDestroyed() override;
 
@@ -26,4 +43,5 @@ private:
     static engine::Ref<Managers> _instance;
     DataManager _data;
     GameManager _game;
+    UIManager _ui;
 };

@@ -1,0 +1,302 @@
+#include "apps/game/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "game/cannon/Cannon.h"
+#include "game/cannon/Cannonball.h"
+#include "game/core/GameManager.h"
+#include "game/core/Managers.h"
+#include "game/core/Utils.h"
+#include "game/enemy/EnemyBase.h"
+#include "game/enemy/Voxel.h"
+#include "game/ui/Joystick.h"
+
+using namespace engine;
+
+namespace {
+
+// The forward speed every shot has: the mapping fixes it.
+float ForwardSpeed() { return Joystick::GetDirection({0, 0}).z; }
+
+// A voxel as the planner sees it: where it is now, relative to the holder.
+struct Cell {
+    Vec3 offset;  // from the holder's position
+    float reach;  // ball radius + the voxel's half size
+    bool matches;
+};
+
+Vec3 Spin(const Vec3& offset, float degrees) {
+    return Quat::AngleAxis(degrees, Vec3::Up()) * offset;
+}
+
+bool Interactable(const Button& b) {
+    return b.IsActiveAndEnabled() && b.interactable && CanvasGroup::AllowsInteraction(b.Owner());
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(Options options) : _options(options), _rng(options.seed) {}
+
+bool AutoplayBot::AimPixels(const Vec3& start, const Vec3& target, const Vec3& gravity, Vec2 screen, Vec2& pixels,
+                            Vec3& fireVector, float& flightSeconds) {
+    const float vz = ForwardSpeed();
+    const float t = (target.z - start.z) / vz;
+    if (!(t > 0.01f) || screen.x <= 0 || screen.y <= 0) return false;
+    const Vec3 d = target - start;
+    fireVector = {d.x / t, (d.y - 0.5f * gravity.y * t * t) / t, vz};
+    // GetDirection((nx, ny)) = (nx * 7.5, (ny / 0.6 + 1.1) * 15, vz), inverted.
+    const Vec3 unit = Joystick::GetDirection({1, 0}) - Joystick::GetDirection({0, 0});
+    const Vec3 upper = Joystick::GetDirection({0, 0.6f}) - Joystick::GetDirection({0, 0});
+    const Vec3 centre = Joystick::GetDirection({0, 0});
+    const float nx = fireVector.x / unit.x;
+    const float ny = (fireVector.y - centre.y) / upper.y * 0.6f;
+    pixels = {(nx + 1) * 0.5f * screen.x, (ny + 1) * 0.5f * screen.y};
+    flightSeconds = t;
+    return true;
+}
+
+void AutoplayBot::Subscribe() {
+    GameManager& game = Managers::Game();
+    game.OnWin.Subscribe([this] { _wonFlag = true; });
+    game.OnStageChanged.Subscribe([this] {
+        _shots = 0;
+        _lastCount = -1;
+        _stageLoadedSinceLastLine = true;
+        if (_defeatPending) {
+            // The defeat ended in a restart (or another stage): the attempt is over.
+            _defeatPending = false;
+            Print(false, _pendingStage, _pendingShots, _pendingScore, _pendingMoney);
+            _stageLoadedSinceLastLine = true;
+        }
+    });
+    _subscribed = true;
+}
+
+void AutoplayBot::Print(bool won, int stage, int shots, int score, int money) {
+    std::string line = "stage " + std::to_string(stage) + (won ? " won" : " lost") + " shots " +
+                       std::to_string(shots) + " score " + std::to_string(score) + " money " + std::to_string(money);
+    if (_options.out) {
+        std::fprintf(_options.out, "%s\n", line.c_str());
+        std::fflush(_options.out);
+    }
+    _lines.push_back(std::move(line));
+    if (won) ++_wins;
+    else ++_losses;
+    _stageLoadedSinceLastLine = false;
+}
+
+void AutoplayBot::Frame(std::vector<InputEvent>& events) {
+    Managers* root = Managers::TryInstance();
+    if (!root || !root->_gameStarted) return;
+    if (!_subscribed) Subscribe();
+    GameManager& game = Managers::Game();
+    // Shots are the balls the budget lost: a release that fired nothing is none.
+    if (_lastCount >= 0 && game.CannonballCount < _lastCount) _shots += _lastCount - game.CannonballCount;
+    _lastCount = game.CannonballCount;
+
+    if (_options.stages > 0 && static_cast<int>(_lines.size()) >= _options.stages && _stageLoadedSinceLastLine &&
+        !_defeatPending) {
+        if (!_done) Engine::Get().RequestQuit();
+        _done = true;
+        return;
+    }
+
+    const int status = static_cast<int>(game.CurrentGameStatus);
+    if (status != _lastStatus && game.CurrentGameStatus == GameStatus::Ending) {
+        _drag = Drag::None;
+        _endingSince = Time::GameTime();
+        if (_wonFlag) {
+            Print(true, game.GetCurrentStage(), _shots, game.Score, game.GetCurrentMoney());
+        } else {
+            _defeatPending = true;
+            _pendingStage = game.GetCurrentStage();
+            _pendingShots = _shots;
+            _pendingScore = game.Score;
+            _pendingMoney = game.GetCurrentMoney();
+        }
+    }
+    if (status != _lastStatus && game.CurrentGameStatus == GameStatus::InGame && _defeatPending)
+        _defeatPending = false;  // rescued: the same attempt goes on
+    if (game.CurrentGameStatus != GameStatus::Ending) _wonFlag = false;
+    _lastStatus = status;
+
+    if (game.CurrentGameStatus == GameStatus::Ending) HandleEnding(events);
+    else PlayShot(events);
+}
+
+void AutoplayBot::PlayShot(std::vector<InputEvent>& events) {
+    GameManager& game = Managers::Game();
+    const Vec2Int screen = Canvas::ScreenSize();
+    if (_drag == Drag::Pressed) {
+        // Past the drag threshold, so the control takes the drag.
+        _dragPoint = {_dragPoint.x, _dragPoint.y + 24};
+        events.push_back(InputEvent::PointerMove(_dragPoint));
+        _drag = Drag::Moved;
+        return;
+    }
+    if (_drag == Drag::Moved) {
+        Vec2 p = _dragPoint;
+        if (PlanShot(p)) _dragPoint = p;
+        events.push_back(InputEvent::PointerMove(_dragPoint));
+        events.push_back(InputEvent::PointerUp(_dragPoint));
+        _drag = Drag::None;
+        _readySince = -1;
+        return;
+    }
+    // Ready for a shot: a loaded, unfired ball and a target that is not breaking.
+    Cannon* cannon = game.Cannon.Get();
+    SceneObject* ball = cannon ? cannon->_cannonball.Get() : nullptr;
+    Cannonball* cb = ball ? ball->GetComponent<Cannonball>() : nullptr;
+    EnemyBase* base = game.GetEnemyBase();
+    if (!game.CannonballLoaded || !cb || cb->hasFired || !base || base->GetIsDestroying() || base->IsDestroyed()) {
+        _readySince = -1;
+        return;
+    }
+    auto joysticks = Engine::Get().FindComponents<Joystick>();
+    if (joysticks.empty()) return;  // not shown (a screen or the loading overlay is up)
+    if (_readySince < 0) _readySince = Time::GameTime();
+    if (Time::GameTime() - _readySince < _options.thinkSeconds) return;
+    Vec2 p;
+    if (!PlanShot(p)) p = {screen.x * 0.5f, screen.y * 0.3f};
+    // Press a little below the aim point; the release comes two frames later.
+    _dragPoint = {p.x, p.y - 24};
+    events.push_back(InputEvent::PointerDown(_dragPoint));
+    _drag = Drag::Pressed;
+}
+
+bool AutoplayBot::PlanShot(Vec2& pixels) {
+    GameManager& game = Managers::Game();
+    Cannon* cannon = game.Cannon.Get();
+    SceneObject* ball = cannon ? cannon->_cannonball.Get() : nullptr;
+    Cannonball* cb = ball ? ball->GetComponent<Cannonball>() : nullptr;
+    EnemyBase* base = game.GetEnemyBase();
+    SceneObject* target = base ? base->enemyInstance.Get() : nullptr;
+    if (!cb || !target) return false;
+
+    const Vec3 start = ball->Position();
+    const Vec3 holder = base->Owner().Position();
+    const float spin = base->_rotationSpeed;
+    const Vec3 g = Physics::Gravity();
+    const float ballRadius = ball->LossyScale().x * 0.5f;
+    const Vec2Int screenSize = Canvas::ScreenSize();
+    const Vec2 screen{static_cast<float>(screenSize.x), static_cast<float>(screenSize.y)};
+
+    std::vector<Cell> cells;
+    std::vector<size_t> candidates;
+    for (int i = 0; i < target->ChildCount(); ++i) {
+        SceneObject& o = target->Child(i);
+        if (o.IsDestroyPending()) continue;
+        const Voxel* v = o.GetComponent<Voxel>();
+        if (!v || v->IsDestroyPending()) continue;
+        const bool matches = cb->isRainbow || Core::Utils::IsSameColor(v->color, cb->_color);
+        cells.push_back({o.Position() - holder, ballRadius + o.LossyScale().x * 0.55f, matches});
+        if (matches) candidates.push_back(cells.size() - 1);
+    }
+    if (candidates.empty()) return false;
+
+    // Nearest the cannon first (after the flight's spin): those are the exposed ones.
+    auto predictedZ = [&](size_t c) {
+        float t = (holder.z + cells[c].offset.z - start.z) / ForwardSpeed();
+        for (int k = 0; k < 3; ++k) t = (holder.z + Spin(cells[c].offset, spin * t).z - start.z) / ForwardSpeed();
+        return Spin(cells[c].offset, spin * std::max(t, 0.0f)).z;
+    };
+    std::vector<std::pair<float, size_t>> order;
+    for (size_t c : candidates) order.push_back({predictedZ(c), c});
+    std::sort(order.begin(), order.end());
+    if (order.size() > 32) order.resize(32);
+    std::shuffle(order.begin(), order.begin() + std::min<size_t>(order.size(), 4), _rng);
+
+    // Joystick rectangle: a release outside it never reaches the control.
+    UiRect area{{0, 0}, screen};
+    if (auto sticks = Engine::Get().FindComponents<Joystick>(); !sticks.empty())
+        if (auto* rect = sticks.front()->Owner().GetComponent<RectTransform>()) area = rect->ScreenRect();
+
+    for (const auto& [z, c] : order) {
+        float t = (holder.z + cells[c].offset.z - start.z) / ForwardSpeed();
+        Vec3 aim;
+        for (int k = 0; k < 4; ++k) {
+            aim = holder + Spin(cells[c].offset, spin * std::max(t, 0.0f));
+            t = (aim.z - start.z) / ForwardSpeed();
+        }
+        Vec2 p;
+        Vec3 v;
+        float flight = 0;
+        if (!AimPixels(start, aim, g, screen, p, v, flight)) continue;
+        if (p.x < area.min.x + 2 || p.x > area.max.x - 2 || p.y < area.min.y + 30 || p.y > area.max.y - 2) continue;
+        // Follow the ball; the first cell it would touch decides the shot.
+        const float step = 0.008f;
+        int first = -1;
+        for (float tau = 0; tau < flight + 0.3f && first < 0; tau += step) {
+            const Vec3 b = start + v * tau + g * (0.5f * tau * tau);
+            if (b.y <= -2) break;
+            const float angle = spin * tau;
+            const float cs = std::cos(angle * 3.14159265f / 180.0f), sn = std::sin(angle * 3.14159265f / 180.0f);
+            for (size_t j = 0; j < cells.size(); ++j) {
+                const Vec3& o = cells[j].offset;
+                // AngleAxis about +y: x' = x cos + z sin, z' = -x sin + z cos.
+                const Vec3 q{holder.x + o.x * cs + o.z * sn, holder.y + o.y, holder.z - o.x * sn + o.z * cs};
+                const Vec3 d = b - q;
+                if (d.x * d.x + d.y * d.y + d.z * d.z < cells[j].reach * cells[j].reach) {
+                    first = static_cast<int>(j);
+                    break;
+                }
+            }
+        }
+        if (first >= 0 && cells[static_cast<size_t>(first)].matches) {
+            pixels = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AutoplayBot::ClickButtonUnder(SceneObject* screen, std::vector<InputEvent>& events) {
+    std::vector<Button*> buttons;
+    for (Button* b : Engine::Get().FindComponents<Button>())
+        if (Interactable(*b) && (!screen || b->Owner().IsDescendantOf(*screen) || &b->Owner() == screen))
+            buttons.push_back(b);
+    if (buttons.empty()) return false;
+    Button* pick = buttons[std::uniform_int_distribution<size_t>(0, buttons.size() - 1)(_rng)];
+    auto* rect = pick->Owner().GetComponent<RectTransform>();
+    if (!rect) return false;
+    const UiRect r = rect->ScreenRect();
+    const Vec2 c{(r.min.x + r.max.x) * 0.5f, (r.min.y + r.max.y) * 0.5f};
+    events.push_back(InputEvent::PointerDown(c));
+    events.push_back(InputEvent::PointerUp(c));
+    return true;
+}
+
+void AutoplayBot::HandleEnding(std::vector<InputEvent>& events) {
+    GameManager& game = Managers::Game();
+    const double now = Time::UnscaledTime();
+    if (_lastClick >= 0 && now - _lastClick < 0.6) return;
+    SceneObject* screen = _wonFlag ? game.GetWinUI() : game.GetDefeatUI();
+    // The screens reveal their buttons over a few seconds; click one once shown.
+    if (screen && screen->ActiveInHierarchy() && ClickButtonUnder(screen, events)) {
+        _lastClick = now;
+        return;
+    }
+    // No screen that takes a click: act as its buttons would.
+    if (Time::GameTime() - _endingSince < 5.0) return;
+    if (_wonFlag) {
+        game.GetMoney(game.GetReward());
+        if (SceneObject* win = game.GetWinUI()) win->SetActive(false);
+        game.LoadNextStage();
+    } else if (game.HasMoney(100) && std::uniform_int_distribution<int>(0, 1)(_rng) == 0) {
+        game.SpendMoney(100);
+        game.GetExtraBall(3);
+    } else {
+        game.Restart();
+    }
+    _endingSince = Time::GameTime();
+}

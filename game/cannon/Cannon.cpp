@@ -1,0 +1,55 @@
+#include "game/cannon/Cannon.h"
+
+#include "engine/core/ComponentTypeBuilder.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/RigidBody.h"
+#include "game/cannon/Cannonball.h"
+
+void Cannon::DescribeFields(engine::ComponentTypeBuilder<Cannon>& t) {
+    t.Field("cameraOffset", &Cannon::cameraOffset)
+        .Field("barrelOffset", &Cannon::barrelOffset)
+        .Field("cannonballOriginal", &Cannon::cannonballOriginal);
+}
+
+void Cannon::Reload(const engine::Color& color) {
+    _isWaiting = true;
+    // A ball still in flight goes too, without reporting itself gone.
+    if (engine::SceneObject* old = _cannonball.Get()) old->Destroy();
+    _cannonball.Reset();
+    engine::SceneObject* ball = cannonballOriginal ? &cannonballOriginal->Instantiate(nullptr) : nullptr;
+    if (!ball) {
+        engine::Log::Warning("Reload called with a null cannonball.");
+        return;
+    }
+    _cannonball = ball;
+    ball->SetPosition(Owner().Position() + barrelOffset);
+    if (auto* cannonball = ball->GetComponent<Cannonball>()) cannonball->ChangeColor(color);
+}
+
+void Cannon::Fire(const engine::Vec3& force) {
+    if (!_isWaiting) return;
+    engine::SceneObject* ball = _cannonball.Get();
+    if (!ball || ball->IsDestroyPending()) {
+        engine::Log::Warning("Attempted to fire without a cannonball.");
+        return;
+    }
+    auto* cannonball = ball->GetComponent<Cannonball>();
+    if (cannonball && cannonball->hasFired) return;
+    auto* body = ball->GetComponent<engine::RigidBody>();
+    if (!body) {
+        body = &ball->AddComponent<engine::RigidBody>();
+        body->SetMass(1.0f);
+    }
+    body->SetKinematic(false);
+    body->AddImpulse(force);
+    if (cannonball) cannonball->hasFired = true;
+}
+
+bool Cannon::UseItem() {
+    engine::SceneObject* ball = _cannonball.Get();
+    if (!ball || ball->IsDestroyPending()) return false;
+    auto* cannonball = ball->GetComponent<Cannonball>();
+    return cannonball && cannonball->ChangeToRainbow();
+}

@@ -1,0 +1,53 @@
+#include "game/cannon/Cannonball.h"
+
+#include "engine/core/ComponentTypeBuilder.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "game/core/GameManager.h"
+#include "game/core/Managers.h"
+#include "game/core/Utils.h"
+#include "game/enemy/Voxel.h"
+
+void Cannonball::DescribeFields(engine::ComponentTypeBuilder<Cannonball>& t) {
+    t.Field("hasFired", &Cannonball::hasFired).Field("isRainbow", &Cannonball::isRainbow);
+}
+
+void Cannonball::ChangeColor(const engine::Color& color) {
+    _color = color;
+    Core::Utils::ChangeObjectColor(Owner(), color);
+}
+
+bool Cannonball::ChangeToRainbow() {
+    if (isRainbow) return false;
+    isRainbow = true;
+    Core::Utils::ChangeMaterial(Owner(), "Rainbow");
+    return true;
+}
+
+void Cannonball::Destroy() {
+    Managers::Game().CannonballDestroyed = true;
+    Owner().Destroy();
+}
+
+void Cannonball::OnFirstFrame() { _type = Managers::Game().DestroyType; }
+
+void Cannonball::OnFrame() {
+    // Once removal is pending the ball has already reported itself.
+    if (Owner().IsDestroyPending()) return;
+    if (Owner().Position().y <= kFloorHeight) Destroy();
+}
+
+void Cannonball::OnTriggerBegin(engine::Collider& other) {
+    if (_hasCollided || Owner().IsDestroyPending()) return;
+    engine::SceneObject& touched = other.Owner();
+    if (touched.Layer() == engine::Layers::NameToLayer("Enemy")) {
+        if (auto* voxel = touched.GetComponent<Voxel>()) {
+            if (isRainbow || Core::Utils::IsSameColor(voxel->color, _color)) {
+                voxel->OnHit(_type);
+                _hasCollided = true;
+            }
+        }
+    }
+    Destroy();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// One ball: its colour, its rainbow state, and the end of its flight on the
+// first trigger contact or below the floor height.
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "game/core/Defines.h"
+
+namespace engine {
+template <typename T>
+class ComponentTypeBuilder;
+}
+
+class Cannonball final : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "Cannonball";
+    static void DescribeFields(engine::ComponentTypeBuilder<Cannonball>& t);
+
+    // A ball at or below this height is lost.
+    static constexpr float kFloorHeight = -2.0f;
+
+    bool hasFired = false;
+    bool isRainbow = false;
+    DestroyType _type = DestroyType::AllSameColor;
+    bool _hasCollided = false;
+    engine::Color _color = engine::Color::White();
+
+    void ChangeColor(const engine::Color& color);
+    bool ChangeToRainbow();
+    // Reports the ball gone to the game flow and removes it.
+    void Destroy();
+
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnTriggerBegin(engine::Collider& other) override;
+};

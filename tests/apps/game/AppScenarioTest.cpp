@@ -1,0 +1,150 @@
+// The game as a library, run in-process on the real launch scene: the bot
+// plays a stage to the end, a new run continues where it stopped, and no
+// run of any mode loses a stored record.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "apps/game/AutoplayBot.h"
+#include "apps/game/GameApp.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/store/PreferenceStore.h"
+#include "game/core/GameManager.h"
+#include "game/core/Managers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path RealAssets() {
+    const char* env = std::getenv("VC_ASSETS_DIR");
+    return env ? fs::path(env) : fs::path(VC_SOURCE_ASSETS);
+}
+
+// The real assets with a catalogue of the test's own: two stages on a real
+// target, budgets generous enough that a sound bot always wins.
+class AppScenarioTest : public ::testing::Test {
+protected:
+    AppScenarioTest() {
+        std::random_device rd;
+        root = fs::temp_directory_path() / ("vc-app-test-" + std::to_string(rd()));
+        assets = root / "assets";
+        data = root / "data";
+        fs::create_directories(assets / "Data");
+        fs::create_directories(data);
+        for (const auto& entry : fs::directory_iterator(RealAssets()))
+            if (entry.path().filename() != "Data") fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+        std::ofstream(assets / "Data" / "StageData.json") << R"({"stages": [
+          {"name": "One", "id": 1, "enemy": "Targets/Toadstool", "enemyScale": 0.45, "cannonballCount": 40, "rotationSpeed": 20},
+          {"name": "Two", "id": 2, "enemy": "Targets/Toadstool", "enemyScale": 0.45, "cannonballCount": 40, "rotationSpeed": -20}]})";
+        engine::Resources::SetRoot(assets);
+    }
+    ~AppScenarioTest() override {
+        engine::Resources::SetRoot({});
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    CommandLine Options() const {
+        CommandLine o;
+        o.headless = true;
+        o.seed = 7;
+        o.dataDir = data.string();
+        o.loadingSeconds = 0;
+        return o;
+    }
+    void WriteRecord(const std::string& json) const { std::ofstream(data / engine::PreferenceStore::FileName) << json; }
+    std::string Record() const {
+        std::ifstream in(data / engine::PreferenceStore::FileName);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static int Money(const std::string& line) { return std::stoi(line.substr(line.rfind(' ') + 1)); }
+
+    fs::path root, assets, data;
+};
+
+TEST_F(AppScenarioTest, TheBotWinsAStageAndANewRunContinuesAtTheNextWithTheMoneyKept) {
+    CommandLine o = Options();
+    o.autoplay = true;
+    o.stages = 1;
+    std::vector<std::string> first;
+    {
+        GameApp app(o);
+        ASSERT_TRUE(app.Start());
+        EXPECT_EQ(app.Run(), 0);
+        ASSERT_TRUE(app.Bot());
+        first = app.Bot()->Lines();
+        EXPECT_LT(app.FramesRun(), 20000);
+    }
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].rfind("stage 1 won shots ", 0), 0u) << first[0];
+    EXPECT_NE(Record().find("\"Stage\": 1"), std::string::npos) << Record();
+
+    GameApp again(o);
+    ASSERT_TRUE(again.Start());
+    EXPECT_EQ(again.Run(), 0);
+    ASSERT_EQ(again.Bot()->Lines().size(), 1u);
+    const std::string& second = again.Bot()->Lines()[0];
+    EXPECT_EQ(second.rfind("stage 2 ", 0), 0u) << second;
+    // The first win paid its reward, and it was there at the next launch.
+    EXPECT_GE(Money(second), 10) << second;
+}
+
+TEST_F(AppScenarioTest, NoRunOfAnyModeLosesAStoredRecord) {
+    const std::string stored = R"({"Stage": 1, "MaxStage": 1, "Money": 500, "Item": 1, "Sound": 0})";
+    struct Mode {
+        const char* why;
+        bool demo;
+        long frames;
+    } modes[] = {
+        {"the demo", true, 5},
+        {"quit before the game scene", false, 2},
+        {"quit in the game scene", false, 200},
+    };
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(m.why);
+        WriteRecord(stored);
+        CommandLine o = Options();
+        o.demo = m.demo;
+        o.frames = m.frames;
+        {
+            GameApp app(o);
+            ASSERT_TRUE(app.Start());
+            EXPECT_EQ(app.Run(), 0);
+        }
+        const std::string after = Record();
+        EXPECT_NE(after.find("\"Money\": 500"), std::string::npos) << after;
+        EXPECT_NE(after.find("\"Stage\": 1"), std::string::npos) << after;
+        EXPECT_NE(after.find("\"Item\": 1"), std::string::npos) << after;
+    }
+}
+
+TEST_F(AppScenarioTest, LosingFocusPausesGameTimeAndSavesRegainingItResumes) {
+    GameApp app(Options());
+    ASSERT_TRUE(app.Start());
+    for (int i = 0; i < 5000 && !(Managers::TryInstance() && Managers::TryInstance()->_gameStarted); ++i) app.Frame();
+    ASSERT_TRUE(Managers::TryInstance() && Managers::TryInstance()->_gameStarted);
+    Managers::Game().GetMoney(25);  // in memory until a save
+    app.Headless()->PushEvent(engine::InputEvent::FocusLost());
+    app.Frame();
+    EXPECT_TRUE(app.Paused());
+    EXPECT_NE(Record().find("\"Money\": 25"), std::string::npos) << Record();
+    const double before = app.Engine().GameTime();
+    for (int i = 0; i < 10; ++i) app.Frame();
+    EXPECT_EQ(app.Engine().GameTime(), before);
+    app.Headless()->PushEvent(engine::InputEvent::FocusGained());
+    app.Frame();
+    app.Frame();
+    EXPECT_FALSE(app.Paused());
+    EXPECT_GT(app.Engine().GameTime(), before);
+    app.Finish();
+}
+
+}  // namespace

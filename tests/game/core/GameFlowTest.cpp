@@ -1,0 +1,203 @@
+// The status machine, the end-of-shot decision and leaving an ended stage,
+// played on the fixture's catalogue with the fixture standing in for the ball.
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+#include "engine/core/SceneObject.h"
+#include "game/core/GameManager.h"
+#include "game/core/Managers.h"
+
+using namespace engine;
+
+namespace {
+
+class GameFlowTest : public GameFixture {};
+
+TEST_F(GameFlowTest, FirstLaunchStartsAtStageOneBeforeStartWithTheFullBudget) {
+    StartGame();
+    EXPECT_EQ(Game().CurrentGameStatus, GameStatus::BeforeStart);
+    EXPECT_EQ(Game().GetCurrentStage(), 1);
+    EXPECT_EQ(Game().GetCurrentMoney(), 0);
+    EXPECT_EQ(Game().GetItemCount(), 5);
+    EXPECT_EQ(Game().CannonballCount, 3);
+    EXPECT_TRUE(Game().CannonballLoaded);
+    EXPECT_EQ(LiveVoxels(), 2);
+    EXPECT_FALSE(Game().GetWinUI()->ActiveSelf());
+    EXPECT_FALSE(Game().GetDefeatUI()->ActiveSelf());
+    // The stage load saved the record at once.
+    EXPECT_EQ(StoredInt("Stage"), 0);
+    EXPECT_EQ(StoredInt("Item"), 5);
+}
+
+TEST_F(GameFlowTest, TheLastBallClearingTheTargetIsAWin) {
+    WriteCatalogue(3, 2, 2);
+    StartGame();
+    int wins = 0;
+    Game().OnWin.Subscribe([&] { ++wins; });
+    FireAndHit("red");
+    StepSeconds(0.3f);
+    ASSERT_TRUE(Game().CannonballLoaded);
+    FireAndHit("green");
+    EXPECT_EQ(Game().CannonballCount, 0);
+    StepSeconds(0.3f);
+    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(Game().CurrentGameStatus, GameStatus::Ending);
+    EXPECT_TRUE(Game().GetWinUI()->ActiveSelf());
+    EXPECT_FALSE(Game().GetDefeatUI()->ActiveSelf());
+}
+
+TEST_F(GameFlowTest, TheLastBallMissingIsADefeat) {
+    WriteCatalogue(3, 2, 1);
+    StartGame();
+    int wins = 0;
+    Game().OnWin.Subscribe([&] { ++wins; });
+    FireAndMiss();
+    StepFrame();
+    EXPECT_EQ(wins, 0);
+    EXPECT_EQ(Game().CurrentGameStatus, GameStatus::Ending);
+    EXPECT_TRUE(Game().GetDefeatUI()->ActiveSelf());
+    EXPECT_FALSE(Game().CannonballLoaded);
+}
+
+TEST_F(GameFlowTest, ALongBreakUpIsDecidedOnceWhenItHasFinished) {
+    // Twenty red voxels in a row break in twenty waves, 0.03 s apart.
+    WriteCatalogue(3, 40, 5);
+    StartGame();
+    int wins = 0;
+    Game().OnWin.Subscribe([&] { ++wins; });
+    FireAndHit("red");
+    StepFrame();
+    EXPECT_FALSE(Game().CannonballLoaded) << "decided while the target was still breaking";
+    EXPECT_TRUE(Game()._waitUntilEnemyDestroyingFinish);
+    StepSeconds(1.0f);
+    EXPECT_TRUE(Game().CannonballLoaded);
+    EXPECT_FALSE(Game()._waitUntilEnemyDestroyingFinish);
+    EXPECT_EQ(Game().CannonballCount, 4);
+    EXPECT_EQ(LiveVoxels(), 20);
+    // Decided once: a second decision would have spent nothing but would
+    // have fired OnWin or a reload again; the flag is down for good.
+    EXPECT_FALSE(Game().CannonballDestroyed);
+    FireAndHit("green");
+    StepSeconds(1.0f);
+    EXPECT_EQ(wins, 1);
+}
+
+TEST_F(GameFlowTest, AMissIsReloadedOnTheNextFrame) {
+    StartGame();
+    FireAndMiss();
+    EXPECT_FALSE(Game().CannonballLoaded);
+    StepFrame();
+    EXPECT_TRUE(Game().CannonballLoaded);
+    EXPECT_EQ(Game().CannonballCount, 2);
+    EXPECT_EQ(Game().CurrentGameStatus, GameStatus::BeforeStart);
+}
+
+TEST_F(GameFlowTest, LoadNextStageOutsideEndingDoesNothing) {
+    StartGame();
+    for (GameStatus status : {GameStatus::BeforeStart, GameStatus::InGame}) {
+        Game().CurrentGameStatus = status;
+        Game().GetMoney(40);  // in memory only until a save
+        Game().LoadNextStage();
+        EXPECT_EQ(Game().GetCurrentStage(), 1);
+        EXPECT_EQ(Game().CurrentGameStatus, status);
+        EXPECT_EQ(StoredInt("Money"), 0) << "saved outside Ending";
+    }
+}
+
+TEST_F(GameFlowTest, AdvanceSavesAndLoadsTheNextStage) {
+    StartGame();
+    Game().GetScore(30);
+    Game().Win();
+    Game().GetMoney(Game().GetReward());
+    Game().LoadNextStage();
+    EXPECT_EQ(Game().GetCurrentStage(), 2);
+    EXPECT_EQ(Game().CurrentGameStatus, GameStatus::BeforeStart);
+    EXPECT_EQ(Game().Score, 0);
+    EXPECT_EQ(StoredInt("Stage"), 1);
+    EXPECT_EQ(StoredInt("MaxStage"), 1);
+    EXPECT_EQ(StoredInt("Money"), 13);
+}
+
+TEST_F(GameFlowTest, RestartReplaysTheSameStageAfresh) {
+    WriteCatalogue(3, 2, 1);
+    StoreInt("Stage", 1);
+    StartGame();
+    Game().GetMoney(50);
+    FireAndHit("red");
+    StepSeconds(0.3f);
+    ASSERT_EQ(Game().CurrentGameStatus, GameStatus::Ending);
+    Game().Restart();
+    StepFrame();
+    EXPECT_EQ(Game().GetCurrentStage(), 2);
+    EXPECT_EQ(Game().CurrentGameStatus, GameStatus::BeforeStart);
+    EXPECT_EQ(Game().CannonballCount, 1);
+    EXPECT_EQ(Game().Score, 0);
+    EXPECT_EQ(Game().GetCurrentMoney(), 50);
+    EXPECT_EQ(LiveVoxels(), 2);
+    EXPECT_FALSE(Game().GetDefeatUI()->ActiveSelf());
+    EXPECT_EQ(StoredInt("Stage"), 1);
+}
+
+TEST_F(GameFlowTest, GetExtraBallAfterADefeatResumesTheStage) {
+    WriteCatalogue(3, 2, 1);
+    StartGame();
+    FireAndHit("red");
+    StepSeconds(0.3f);
+    ASSERT_EQ(Game().CurrentGameStatus, GameStatus::Ending);
+    const int score = Game().Score;
+    ASSERT_GT(score, -1);
+    Game().GetExtraBall(3);
+    EXPECT_EQ(Game().CurrentGameStatus, GameStatus::InGame);
+    EXPECT_EQ(Game().CannonballCount, 3);
+    EXPECT_TRUE(Game().CannonballLoaded);
+    EXPECT_FALSE(Game().GetDefeatUI()->ActiveSelf());
+    EXPECT_EQ(Game().Score, score);
+    EXPECT_EQ(LiveVoxels(), 1);
+}
+
+TEST_F(GameFlowTest, ChangeStageLoadsThatStageWithOneSave) {
+    StartGame();
+    Game().Win();
+    Game().ChangeStage(2);
+    EXPECT_EQ(Game().CurrentGameStatus, GameStatus::BeforeStart);
+    EXPECT_EQ(Game().GetCurrentStage(), 3);
+    EXPECT_EQ(StoredInt("Stage"), 2);
+    EXPECT_TRUE(Game().GetWinUI()->ActiveSelf()) << "ChangeStage leaves the win screen alone";
+}
+
+TEST_F(GameFlowTest, MoneyAndReward) {
+    StartGame();
+    for (auto [score, reward] : {std::pair{0, 10}, {9, 10}, {10, 11}, {47, 14}}) {
+        Game().Score = score;
+        EXPECT_EQ(Game().GetReward(), reward) << "score " << score;
+    }
+    int moneyEvents = 0;
+    Game().OnMoneyUpdated.Subscribe([&] { ++moneyEvents; });
+    Game().GetMoney(100);
+    EXPECT_TRUE(Game().SpendMoney(100));
+    EXPECT_EQ(Game().GetCurrentMoney(), 0);
+    EXPECT_EQ(moneyEvents, 2);
+    EXPECT_FALSE(Game().SpendMoney(1));
+    EXPECT_EQ(Game().GetCurrentMoney(), 0);
+    EXPECT_EQ(moneyEvents, 2);
+}
+
+TEST_F(GameFlowTest, EventsRunInSubscriptionOrderStageChangedBeforeScore) {
+    StartGame();
+    std::vector<std::string> seen;
+    Game().OnScoreUpdated.Subscribe([&] { seen.push_back("score a"); });
+    Game().OnStageChanged.Subscribe([&] { seen.push_back("stage"); });
+    Game().OnScoreUpdated.Subscribe([&] { seen.push_back("score b"); });
+    Game().ChangeStage(0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"stage", "score a", "score b"}));
+}
+
+TEST_F(GameFlowTest, ATargetlessStageLogsAndKeepsTheBudget) {
+    assets.Write("Data/StageData.json", R"({"stages": [{"name": "Empty", "cannonballCount": 9}]})");
+    Resources::ClearCache();
+    StartGame();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Enemy prefab in StageDatabase."));
+    EXPECT_EQ(Game().CannonballCount, 0);
+}
+
+}  // namespace
