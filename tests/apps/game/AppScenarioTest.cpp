@@ -41,8 +41,8 @@ protected:
         for (const auto& entry : fs::directory_iterator(RealAssets()))
             if (entry.path().filename() != "Data") fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
         std::ofstream(assets / "Data" / "StageData.json") << R"({"stages": [
-          {"name": "One", "id": 1, "enemy": "Targets/Chick", "enemyScale": 0.525, "cannonballCount": 40, "rotationSpeed": 20},
-          {"name": "Two", "id": 2, "enemy": "Targets/Chick", "enemyScale": 0.525, "cannonballCount": 40, "rotationSpeed": -20}]})";
+          {"name": "One", "id": 1, "enemy": "Targets/Toadstool", "enemyScale": 0.45, "cannonballCount": 40, "rotationSpeed": 20},
+          {"name": "Two", "id": 2, "enemy": "Targets/Toadstool", "enemyScale": 0.45, "cannonballCount": 40, "rotationSpeed": -20}]})";
         engine::Resources::SetRoot(assets);
     }
     ~AppScenarioTest() override {
@@ -150,6 +150,22 @@ TEST_F(AppScenarioTest, LosingFocusPausesGameTimeAndSavesRegainingItResumes) {
     EXPECT_FALSE(app.Paused());
     EXPECT_GT(app.Engine().GameTime(), before);
     app.Finish();
+}
+
+TEST_F(AppScenarioTest, GameCodeAskingToQuitEndsTheLoopAndTheQuitSaves) {
+    GameApp app(Options());
+    ASSERT_TRUE(app.Start());
+    for (int i = 0; i < 20000 && !(Managers::TryInstance() && Managers::TryInstance()->_gameStarted); ++i) {
+        app.Frame();
+        if (i > 100) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(Managers::TryInstance() && Managers::TryInstance()->_gameStarted);
+    Managers::Game().GetMoney(7);  // changed since the stage load's save
+    app.Engine().RequestQuit();
+    EXPECT_FALSE(app.Frame());
+    EXPECT_EQ(Record().find("\"Money\": 7"), std::string::npos) << "saved before the quit";
+    EXPECT_EQ(app.Finish(), 0);
+    EXPECT_NE(Record().find("\"Money\": 7"), std::string::npos) << Record();
 }
 
 }  // namespace
