@@ -94,6 +94,10 @@ std::shared_ptr<Material> LoadMaterial(const Resources::Source& s) {
 
 void RegisterStandardLoaders() {
     Resources::RegisterLoader<Mesh>({".mesh", ".obj"}, LoadMesh);
+    // Physics asks for a mesh's triangles only: the same shared mesh.
+    Resources::RegisterLoader<MeshGeometry>({".mesh", ".obj"}, [](const Resources::Source& s) {
+        return std::static_pointer_cast<MeshGeometry>(Resources::Load<Mesh>(s.resourcePath));
+    });
     Resources::RegisterLoader<Material>({".material"}, LoadMaterial);
     Resources::RegisterLoader<Texture>({".png"}, [](const Resources::Source& s) -> std::shared_ptr<Texture> {
         std::unique_ptr<Texture> t = Texture::FromPng(s.file.string());

@@ -7,7 +7,7 @@
 #include "engine/physics/PhysicsMember.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/render/Mesh.h"
+#include "engine/core/MeshGeometry.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 // contacts and queries at once.
 #include "engine/core/Component.h"
 #include "engine/physics/ColliderGeometry.h"
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 
 namespace engine {
 
@@ -45,6 +45,8 @@ protected:
 
 private:
     friend class PhysicsScene;
+    friend class ActorBuilder;
+    friend class PoseSync;
 
     bool _isTrigger = false;
     bool _inWorld = false;  // active in the hierarchy (between OnActivate and OnDeactivate)

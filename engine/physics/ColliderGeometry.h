@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class Mesh;
+class MeshGeometry;
 
 enum class ColliderKind { Box, Sphere, Mesh };
 
@@ -16,7 +16,7 @@ struct ColliderGeometry {
     Vec3 center;
     Vec3 size{1, 1, 1};       // box
     float radius = 0.5f;      // sphere
-    std::shared_ptr<const Mesh> mesh;  // mesh
+    std::shared_ptr<const MeshGeometry> mesh;  // mesh
     bool convex = false;      // mesh
 };
 

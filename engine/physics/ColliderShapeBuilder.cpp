@@ -11,7 +11,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/MeshShapeCache.h"
 #include "engine/physics/PhysicsMember.h"
-#include "engine/render/Mesh.h"
+#include "engine/core/MeshGeometry.h"
 
 namespace engine {
 namespace {

@@ -3,7 +3,7 @@
 #include <type_traits>
 
 #include "engine/core/ComponentTypeBuilder.h"
-#include "engine/render/Mesh.h"
+#include "engine/core/MeshGeometry.h"
 
 namespace engine {
 namespace {
@@ -20,10 +20,10 @@ void DescribeMeshField(ComponentTypeBuilder<MeshCollider>& t) {
 void MeshCollider::DescribeFields(ComponentTypeBuilder<MeshCollider>& t) {
     DescribeColliderFields(t);
     t.Property("convex", &MeshCollider::Convex, &MeshCollider::SetConvex);
-    DescribeMeshField<Mesh>(t);
+    DescribeMeshField<MeshGeometry>(t);
 }
 
-void MeshCollider::SetMesh(std::shared_ptr<const Mesh> mesh) {
+void MeshCollider::SetMesh(std::shared_ptr<const MeshGeometry> mesh) {
     _mesh = std::move(mesh);
     GeometryChanged();
 }

@@ -9,25 +9,25 @@
 
 namespace engine {
 
-class Mesh;
+class MeshGeometry;
 
 class MeshCollider : public Collider {
 public:
     static constexpr const char* kTypeName = "MeshCollider";
     static void DescribeFields(ComponentTypeBuilder<MeshCollider>& t);
 
-    const std::shared_ptr<const Mesh>& GetMesh() const { return _mesh; }
-    std::shared_ptr<const Mesh> GetMeshCopy() const { return _mesh; }
+    const std::shared_ptr<const MeshGeometry>& GetMesh() const { return _mesh; }
+    std::shared_ptr<const MeshGeometry> GetMeshCopy() const { return _mesh; }
     // The mesh must not change while a collider uses it; set it again after
     // editing its data.
-    void SetMesh(std::shared_ptr<const Mesh> mesh);
+    void SetMesh(std::shared_ptr<const MeshGeometry> mesh);
     bool Convex() const { return _convex; }
     void SetConvex(bool convex);
 
     ColliderGeometry Geometry() const override;
 
 private:
-    std::shared_ptr<const Mesh> _mesh;
+    std::shared_ptr<const MeshGeometry> _mesh;
     bool _convex = false;
 };
 

@@ -1,10 +1,10 @@
 #include "engine/physics/MeshShapeCache.h"
 
-#include "engine/render/Mesh.h"
+#include "engine/core/MeshGeometry.h"
 
 namespace engine {
 
-std::shared_ptr<MeshShapeData> MeshShapeCache::Get(const std::shared_ptr<const Mesh>& mesh) {
+std::shared_ptr<MeshShapeData> MeshShapeCache::Get(const std::shared_ptr<const MeshGeometry>& mesh) {
     if (!mesh) return nullptr;
     Entry& e = _entries[mesh->Id()];
     if (auto data = e.data.lock(); data && e.version == mesh->Version()) return data;

@@ -9,11 +9,11 @@
 
 namespace engine {
 
-class Mesh;
+class MeshGeometry;
 
 class MeshShapeCache {
 public:
-    std::shared_ptr<MeshShapeData> Get(const std::shared_ptr<const Mesh>& mesh);
+    std::shared_ptr<MeshShapeData> Get(const std::shared_ptr<const MeshGeometry>& mesh);
 
 private:
     struct Entry {

@@ -2,12 +2,12 @@
 
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 
+#include "engine/core/MeshGeometry.h"
 #include "engine/physics/RayTriangle.h"
-#include "engine/render/Mesh.h"
 
 namespace engine {
 
-MeshShapeData::MeshShapeData(std::shared_ptr<const Mesh> mesh) : _mesh(std::move(mesh)) {
+MeshShapeData::MeshShapeData(std::shared_ptr<const MeshGeometry> mesh) : _mesh(std::move(mesh)) {
     const auto& positions = _mesh->Positions();
     _vertices.reserve(positions.size() * 3);
     for (const Vec3& p : positions) {

@@ -11,16 +11,16 @@
 
 namespace engine {
 
-class Mesh;
+class MeshGeometry;
 
 class MeshShapeData {
 public:
-    explicit MeshShapeData(std::shared_ptr<const Mesh> mesh);
+    explicit MeshShapeData(std::shared_ptr<const MeshGeometry> mesh);
     ~MeshShapeData();
     MeshShapeData(const MeshShapeData&) = delete;
     MeshShapeData& operator=(const MeshShapeData&) = delete;
 
-    const Mesh& GetMesh() const { return *_mesh; }
+    const MeshGeometry& GetMesh() const { return *_mesh; }
     bool HasTriangles() const { return !_indices.empty(); }
     int TriangleCount() const { return static_cast<int>(_indices.size() / 3); }
     // Corner k (0..2) of a triangle, in the mesh's space.
@@ -32,7 +32,7 @@ public:
     const std::vector<btVector3>& HullPoints();
 
 private:
-    std::shared_ptr<const Mesh> _mesh;  // read for uvs at ray hits
+    std::shared_ptr<const MeshGeometry> _mesh;  // read for uvs at ray hits
     std::vector<float> _vertices;       // copies: Bullet keeps pointers into them
     std::vector<int> _indices;
     std::vector<Vec2> _uvs;

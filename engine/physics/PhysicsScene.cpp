@@ -1,11 +1,9 @@
 #include "engine/physics/PhysicsScene.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
-#include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "engine/core/ComponentTypeOf.h"
@@ -55,22 +53,7 @@ Collider* AsCollider(Component& c) {
     return dynamic_cast<Collider*>(&c);
 }
 
-SceneObject* LookupObject(ObjectId id) { return static_cast<SceneObject*>(ObjectTable::Current().Lookup(id)); }
 
-bool Near(const Vec3& a, const Vec3& b, float eps = 1e-5f) {
-    return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
-}
-
-bool Near(const Quat& a, const Quat& b, float eps = 1e-5f) {
-    // q and -q are the same rotation.
-    const float d = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-    return d >= 1.0f - eps;
-}
-
-bool IsIdentity(const btTransform& t) {
-    const btMatrix3x3& b = t.getBasis();
-    return t.getOrigin().length2() < 1e-12f && b[0].x() > 1 - 1e-7f && b[1].y() > 1 - 1e-7f && b[2].z() > 1 - 1e-7f;
-}
 
 int RegionIndex(float coordinate, float edge) {
     const float c = std::floor(coordinate / edge);
@@ -308,7 +291,7 @@ void PhysicsScene::ApplyBodies() {
                     col->_queued = false;
                     Bind(*col);
                 }
-            Rebuild(*b->_actor);
+            _builder.Rebuild(*b->_actor);
             b->_actor->stale = false;
         }
     }
@@ -336,7 +319,7 @@ void PhysicsScene::ApplyActors() {
         if (empty)
             DestroyActor(*a);
         else
-            Rebuild(*a);
+            _builder.Rebuild(*a);
     }
     if (!_dyingBodies.empty()) {
         std::vector<btRigidBody*> bodies;
@@ -522,121 +505,7 @@ btTransform PhysicsScene::ActorTransform(const PhysicsActor& a) const {
     return t;
 }
 
-bool PhysicsScene::UpdateFilterData(PhysicsActor& a) {
-    bool trigger = !a.IsDynamic() && !a.members.empty();
-    int solids = 0;
-    LayerMask bits = 0, collide = 0;
-    for (const PhysicsMember* m : a.members) {
-        trigger = trigger && m->trigger;
-        if (!m->trigger) ++solids;
-        bits |= Layers::MaskOf(m->layer);
-        collide |= _layerMatrix[static_cast<size_t>(m->layer & 31)];
-    }
-    const bool changed = trigger != a.trigger || bits != a.layerBits || collide != a.collideMask ||
-                         (solids == 0) != (a.solidCount == 0);
-    a.trigger = trigger;
-    a.solidCount = solids;
-    a.layerBits = bits;
-    a.collideMask = collide;
-    return changed;
-}
 
-void PhysicsScene::Rebuild(PhysicsActor& a) {
-    const bool filterChanged = UpdateFilterData(a);
-
-    if (a.IsDynamic()) {
-        const bool wantCompound =
-            a.members.size() > 1 || (a.members.size() == 1 && !IsIdentity(a.members.front()->local));
-        if (wantCompound && !a.compound) {
-            a.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(a.members.size()));
-            for (size_t i = 0; i < a.members.size(); ++i) {
-                a.compound->addChildShape(a.members[i]->local, a.members[i]->shape.get());
-                a.members[i]->childIndex = static_cast<int>(i);
-            }
-        } else if (!wantCompound && a.compound) {
-            _retired.push_back(std::move(a.compound));
-        }
-    }
-
-    btCollisionShape* shape;
-    if (a.compound) {
-        a.compound->recalculateLocalAabb();
-        shape = a.compound.get();
-    } else if (!a.members.empty()) {
-        shape = a.members.front()->shape.get();
-    } else {
-        if (!a.emptyShape) a.emptyShape = std::make_unique<btEmptyShape>();
-        shape = a.emptyShape.get();
-    }
-
-    bool add = !a.inWorld;
-    if (!a.object) {
-        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape);
-        info.m_startWorldTransform = ActorTransform(a);
-        a.object.reset(_bodyMemory.Make(info));
-        a.object->setUserPointer(&a);
-        if (a.IsDynamic()) {
-            // Small fast pieces gain nothing visible from gyroscopic terms.
-            a.object->setFlags(a.object->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
-            a.object->setLinearVelocity(ToBt(a.body->_velocity));
-            a.object->setAngularVelocity(ToBt(a.body->_angularVelocity));
-        } else {
-            a.object->setCollisionFlags(a.object->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-            // Before adding: the world would put a body without mass to sleep.
-            a.object->setActivationState(DISABLE_DEACTIVATION);
-        }
-    } else if (a.object->getCollisionShape() != shape) {
-        a.object->setCollisionShape(shape);
-        if (a.inWorld)
-            _broadphase->getOverlappingPairCache()->cleanProxyFromPairs(a.object->getBroadphaseHandle(),
-                                                                      _dispatcher.get());
-    }
-    if (!a.IsDynamic() && !a.compound) a.object->setWorldTransform(ActorTransform(a));
-
-    int flags = a.object->getCollisionFlags();
-    if (a.trigger)
-        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    else
-        flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    a.object->setCollisionFlags(flags);
-    if (a.IsDynamic()) ApplyMassAndGravity(a);
-
-    if (a.inWorld && filterChanged) {
-        // Pairs are filtered when they form; start over to filter them anew.
-        _world->removeRigidBody(a.object.get());
-        add = true;
-    }
-    if (add) {
-        // A body on one layer that ignores itself is kept apart (debris).
-        const bool solitary = std::has_single_bit(a.layerBits) && (a.collideMask & a.layerBits) == 0;
-        const int group = solitary ? LayeredBroadphase::SolitaryGroup(std::countr_zero(a.layerBits)) : 1;
-        _world->addRigidBody(a.object.get(), group, -1);  // bounds from its pose now
-        a.inWorld = true;
-    } else {
-        _world->updateSingleAabb(a.object.get());
-    }
-}
-
-void PhysicsScene::ApplyMassAndGravity(PhysicsActor& a) {
-    RigidBody& b = *a.body;
-    float mass = b._mass;
-    if (!(mass > 0.0f)) {
-        Log::Warning("Rigid body on \"{0}\" has mass {1}; using 1e-6", b.Owner().Name(), mass);
-        mass = 1e-6f;
-    }
-    btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);  // a ball of diameter 1, when there is no shape
-    if (a.solidCount > 0) a.object->getCollisionShape()->calculateLocalInertia(mass, inertia);
-    a.object->setMassProps(mass, inertia);
-    a.object->updateInertiaTensor();
-    int flags = a.object->getFlags();
-    if (b._useGravity) {
-        a.object->setFlags(flags & ~BT_DISABLE_WORLD_GRAVITY);
-        a.object->setGravity(_world->getGravity());
-    } else {
-        a.object->setFlags(flags | BT_DISABLE_WORLD_GRAVITY);
-        a.object->setGravity(btVector3(0, 0, 0));
-    }
-}
 
 void PhysicsScene::DestroyActor(PhysicsActor& a) {
     for (PhysicsMember* m : a.members) {
@@ -673,174 +542,22 @@ void PhysicsScene::SaveVelocity(PhysicsActor& a) {
 void PhysicsScene::Step(float seconds) {
     ++_stepCount;
     Flush();
-    SyncActors(false);
+    _poses.SyncActors(false);
     Flush();
     _world->stepSimulation(seconds, 0, seconds);
-    WriteBack();
+    _poses.WriteBack();
     _triggers.Collect(*_dispatcher);
     _triggers.Deliver();
 }
 
 void PhysicsScene::SyncTransforms() {
     Flush();
-    SyncActors(true);
+    _poses.SyncActors(true);
     Flush();
 }
 
-void PhysicsScene::SyncActors(bool outsideStep) {
-    // Only queues changes; actors stay put until the flush after.
-    for (size_t i = 0; i < _actors.size(); ++i) {
-        PhysicsActor& a = *_actors[i];
-        if (!a.object) continue;
-        if (a.IsDynamic())
-            SyncDynamic(a, outsideStep);
-        else
-            SyncGroup(a, outsideStep);
-    }
-    std::erase_if(_disabled, [this](ObjectId id) {
-        Collider* c = Lookup<Collider>(id);
-        if (!c || !c->_inWorld || c->IsDestroyPending()) return true;
-        if (!c->Enabled()) return false;
-        QueueCollider(*c);
-        return true;
-    });
-    // Every collider, in the order they were made, which is about the order
-    // of their objects in memory: thousands of voxels are a sweep, not a
-    // scatter. Fetched ahead; the loop waits on memory otherwise.
-    const size_t n = _members.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + 12 < n) {
-            const PhysicsMember& ahead = *_members[i + 12];
-            const auto* o = reinterpret_cast<const char*>(ahead.object);
-            __builtin_prefetch(o + 64);
-            __builtin_prefetch(o + 128);
-            __builtin_prefetch(ahead.collider);
-        }
-        if (i + 24 < n) __builtin_prefetch(_members[i + 24].get());
-        CheckMember(*_members[i]);
-    }
-}
 
-void PhysicsScene::SyncGroup(PhysicsActor& a, bool outsideStep) {
-    SceneObject* frame = LookupObject(a.frameId);
-    if (!frame) {
-        QueueMembers(a);
-        return;
-    }
-    bool moved = false;
-    if (frame->TransformVersion() != a.frameVersion) {
-        const Vec3 p = frame->Position();
-        const Quat r = frame->Rotation();
-        const Vec3 s = frame->LossyScale();
-        a.frameVersion = frame->TransformVersion();
-        if (s != a.frameScale) {
-            a.frameScale = s;
-            QueueMembers(a);
-        }
-        if (p != a.framePosition || r != a.frameRotation) {
-            a.framePosition = p;
-            a.frameRotation = r;
-            moved = true;
-        }
-    }
-    if (moved) {
-        // Bullet takes a kinematic body's velocity from this move at the step.
-        a.object->setWorldTransform(ActorTransform(a));
-        if (outsideStep) _world->updateSingleAabb(a.object.get());
-    }
-}
 
-void PhysicsScene::SyncDynamic(PhysicsActor& a, bool outsideStep) {
-    if (!a.body) return;
-    SceneObject& o = *a.frame;
-    bool moved = false;
-    Vec3 scale = a.frameScale;
-    if (!o.Parent()) {
-        moved = o.LocalPosition() != a.writtenPosition || o.LocalRotation() != a.writtenRotation;
-        scale = o.LocalScale();
-    } else if (o.TransformVersion() != a.frameVersion) {
-        const btTransform& t = a.object->getWorldTransform();
-        moved = !Near(o.Position(), FromBt(t.getOrigin())) || !Near(o.Rotation(), FromBt(t.getRotation()));
-        scale = o.LossyScale();
-        a.frameVersion = o.TransformVersion();
-    }
-    if (moved) {
-        // Moved by the game: put the body there, keeping its velocity.
-        const btTransform t = ToBt(o.Position(), o.Rotation());
-        a.object->setWorldTransform(t);
-        a.object->setInterpolationWorldTransform(t);
-        a.object->activate(true);
-        a.writtenPosition = o.LocalPosition();
-        a.writtenRotation = o.LocalRotation();
-        a.frameVersion = o.TransformVersion();
-        if (outsideStep) _world->updateSingleAabb(a.object.get());
-    }
-    if (scale != a.frameScale) {
-        a.frameScale = scale;
-        QueueMembers(a);
-    }
-}
-
-void PhysicsScene::CheckMember(PhysicsMember& m) {
-    Collider* c = m.collider;
-    if (!c) return;
-    const SceneObject& o = *m.object;
-    bool changed;
-    switch (m.depth) {
-        case 0:
-            changed = m.expectRoot && o.Parent() != nullptr;
-            break;
-        case 1:
-            changed = o.Parent() != m.parent || o.LocalPosition() != m.localPosition ||
-                      o.LocalRotation() != m.localRotation || o.LocalScale() != m.localScale;
-            break;
-        default: {
-            changed = false;
-            const SceneObject* p = o.Parent();
-            for (const SceneObject* expected : m.chain) {
-                if (p != expected) {
-                    changed = true;
-                    break;
-                }
-                p = p->Parent();
-            }
-            if (changed) break;
-            const SceneObject& frame = *m.chain.back();
-            const Quat toFrame = frame.Rotation().Inverse();
-            changed = !Near(toFrame * (o.Position() - frame.Position()), m.relativePosition) ||
-                      !Near(toFrame * o.Rotation(), m.relativeRotation) || !Near(o.LossyScale(), m.worldScale);
-            break;
-        }
-    }
-    // A collider being destroyed leaves at once: a piece released inside its
-    // voxel in the same frame must not be pushed out by it.
-    changed = changed || !c->Enabled() || c->IsDestroyPending();
-    // The layer is rarely changed and looked at in turns: queries and trigger
-    // reports read it live, only the collision filter lags a few steps.
-    if (!changed && ((static_cast<unsigned>(m.listIndex) + _stepCount) & 3u) == 0) changed = o.Layer() != m.layer;
-    if (changed) QueueCollider(*c);
-}
-
-void PhysicsScene::WriteBack() {
-    for (size_t i = 0; i < _actors.size(); ++i) {
-        PhysicsActor& a = *_actors[i];
-        if (!a.IsDynamic() || !a.body || !a.object || !a.object->isActive()) continue;
-        const btTransform& t = a.object->getWorldTransform();
-        const Vec3 p = FromBt(t.getOrigin());
-        const Quat q = FromBt(t.getRotation());
-        SceneObject& o = *a.frame;
-        if (!o.Parent()) {
-            o.SetLocalPose(p, q, o.LocalScale());
-            a.writtenPosition = o.LocalPosition();
-            a.writtenRotation = o.LocalRotation();
-        } else {
-            o.SetPosition(p);
-            o.SetRotation(q);
-            (void)o.LocalToWorld();  // read now so a later move by the game shows in the version
-            a.frameVersion = o.TransformVersion();
-        }
-    }
-}
 
 // ---- Settings and helpers -------------------------------------------------------
 

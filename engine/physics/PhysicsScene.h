@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/physics/ActorBuilder.h"
 #include "engine/physics/ColliderShapeBuilder.h"
 #include "engine/physics/MeshShapeCache.h"
 #include "engine/physics/PhysicsActor.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/PoseSync.h"
 #include "engine/physics/Recycler.h"
 #include "engine/physics/TriggerTracker.h"
 
@@ -83,6 +85,8 @@ public:
     static std::pair<Vec3, Vec3> KinematicVelocity(const RigidBody& body);
 
 private:
+    friend class ActorBuilder;
+    friend class PoseSync;
     struct Target;
 
     // Flush stages.
@@ -107,19 +111,10 @@ private:
     void Detach(PhysicsMember& member);
     PhysicsActor& GroupActor(const ActorKey& key, SceneObject& frame);
     PhysicsActor& DynamicActor(RigidBody& body);
-    void Rebuild(PhysicsActor& actor);
     void DestroyActor(PhysicsActor& actor);
-    bool UpdateFilterData(PhysicsActor& actor);  // true when pairs must be filtered anew
-    void ApplyMassAndGravity(PhysicsActor& actor);
     void ReadFramePose(PhysicsActor& actor, SceneObject& frame);
     btTransform ActorTransform(const PhysicsActor& actor) const;
 
-    // Per step.
-    void SyncActors(bool outsideStep);
-    void SyncGroup(PhysicsActor& actor, bool outsideStep);
-    void SyncDynamic(PhysicsActor& actor, bool outsideStep);
-    void CheckMember(PhysicsMember& member);
-    void WriteBack();
     void SaveVelocity(PhysicsActor& actor);
 
     Engine& _engine;
@@ -157,6 +152,8 @@ private:
     std::vector<SceneObject*> _scratchObjects;
     bool _flushing = false;
     unsigned _stepCount = 0;
+    ActorBuilder _builder{*this};
+    PoseSync _poses{*this};
 };
 
 }  // namespace engine

@@ -48,6 +48,8 @@ public:
 
 private:
     friend class PhysicsScene;
+    friend class ActorBuilder;
+    friend class PoseSync;
     void Changed();
 
     float _mass = 1.0f;

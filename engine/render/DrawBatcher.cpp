@@ -194,11 +194,17 @@ void DrawBatcher::AddItem(const DrawItem& item) {
         return;
     }
     {
+        // The sphere around the moved box: exact for rotated and scaled
+        // boxes, the looser sum of the axes when the matrix shears.
         const Bounds& b = item.mesh->LocalBounds();
         const Mat4& m = item.model;
         const Vec3 e = b.Extents();
-        GrowSceneRect(m.MultiplyPoint(b.Center()), e.x * Column(m, 0).Magnitude() + e.y * Column(m, 1).Magnitude() +
-                                                       e.z * Column(m, 2).Magnitude());
+        const Vec3 a0 = Column(m, 0) * e.x, a1 = Column(m, 1) * e.y, a2 = Column(m, 2) * e.z;
+        const float sum = a0.Magnitude() + a1.Magnitude() + a2.Magnitude();
+        const float shear = std::fabs(Dot(a0, a1)) + std::fabs(Dot(a1, a2)) + std::fabs(Dot(a0, a2));
+        const float radius =
+            shear <= 1e-4f * sum * sum ? std::sqrt(a0.SqrMagnitude() + a1.SqrMagnitude() + a2.SqrMagnitude()) : sum;
+        GrowSceneRect(m.MultiplyPoint(b.Center()), radius);
     }
     const Material& material = item.material ? *item.material : DefaultMaterial();
     const Color c{material.color.r * item.color.r, material.color.g * item.color.g,
@@ -286,7 +292,6 @@ void DrawBatcher::BuildLine(const Polyline& line) {
         const float half = width[i] * 0.5f;
         left[i] = p[i] - side * half;
         right[i] = p[i] + side * half;
-        GrowSceneRect(p[i], half);
     }
     const auto vertex = [&](const Vec3& pos, size_t i, float v) {
         const auto& c = colors[i];
@@ -339,7 +344,10 @@ void DrawBatcher::Build() {
     std::stable_sort(_transparent.begin(), _transparent.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [depth, index] : _transparent) AddItem(_items[index]);
-    for (const Polyline& line : _lines) BuildLine(line);
+    for (const Polyline& line : _lines) {
+        for (const Vec3& p : line.points) GrowSceneRect(p, line.width);
+        BuildLine(line);
+    }
 
     FrameStats& s = _stats;
     if (_setup.backdrop.kind == BackdropKind::Gradient) {

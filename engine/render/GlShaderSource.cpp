@@ -40,6 +40,14 @@ float FaceRim(vec2 uv) {
     vec2 e = min(uv, 1.0 - uv);
     return 1.0 - 0.22 * (1.0 - smoothstep(0.0, 0.3, min(e.x, e.y)));
 }
+// Faces seen almost edge-on are shaded down. The top of a one-voxel step,
+// seen from just above, covers less than a pixel row; lit from above it is
+// the brightest face there, and drawn at full strength it showed as a stray
+// bright line between rows. Darkened, it reads as the crease it is, and a
+// round target's outline darkens like a ball's.
+float Grazing(vec3 n, vec3 world, vec3 eye) {
+    return mix(0.72, 1.0, smoothstep(0.0, 0.45, dot(n, normalize(eye - world))));
+}
 )";
 
 // Per-instance affine model matrix as three rows.
@@ -116,7 +124,7 @@ void main() {
     vec4 base = vColor;
 #endif
     oColor = vec4(Shade(base.rgb, n, vWorld), base.a);
-    if (uCubeRim == 1 && uShading != 1) oColor.rgb *= FaceRim(vUv);
+    if (uCubeRim == 1 && uShading != 1) oColor.rgb *= FaceRim(vUv) * Grazing(n, vWorld, uCameraPosition);
 }
 )";
 }
@@ -134,6 +142,8 @@ uniform int uFirstFace;
 uniform mat4 uViewProjection;
 out vec4 vColor;
 out vec2 vUv;
+out vec3 vWorld;
+flat out vec3 vNormal;
 flat out float vEdgeShade;
 void main() {
     int record = (uFirstFace + (gl_VertexID >> 2)) * 4;
@@ -151,6 +161,8 @@ void main() {
     // A face is flat and the light directional, so lighting per vertex is exact.
     vColor = vec4(Shade(color.rgb, n, world), color.a);
     vUv = st * 0.5 + 0.5;
+    vWorld = world;
+    vNormal = n;
     vEdgeShade = uShading == 1 ? 0.0 : 1.0;
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
@@ -161,8 +173,11 @@ std::string CubeFaceFragment(Sampling sampling) {
     return std::string(kHeader) + SamplingDefine(sampling) + kFaceRim + R"(
 in vec4 vColor;
 in vec2 vUv;
+in vec3 vWorld;
+flat in vec3 vNormal;
 flat in float vEdgeShade;
 uniform sampler2D uTexture;
+uniform vec3 uCameraPosition;
 out vec4 oColor;
 void main() {
 #if TEXTURED
@@ -170,7 +185,7 @@ void main() {
 #else
     oColor = vColor;
 #endif
-    oColor.rgb *= mix(1.0, FaceRim(vUv), vEdgeShade);
+    oColor.rgb *= mix(1.0, FaceRim(vUv) * Grazing(vNormal, vWorld, uCameraPosition), vEdgeShade);
 }
 )";
 }

@@ -41,8 +41,8 @@ protected:
         for (const auto& entry : fs::directory_iterator(RealAssets()))
             if (entry.path().filename() != "Data") fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
         std::ofstream(assets / "Data" / "StageData.json") << R"({"stages": [
-          {"name": "One", "id": 1, "enemy": "Targets/Chick", "enemyScale": 0.525, "cannonballCount": 40, "rotationSpeed": 20},
-          {"name": "Two", "id": 2, "enemy": "Targets/Chick", "enemyScale": 0.525, "cannonballCount": 40, "rotationSpeed": -20}]})";
+          {"name": "One", "id": 1, "enemy": "Targets/Toadstool", "enemyScale": 0.45, "cannonballCount": 40, "rotationSpeed": 20},
+          {"name": "Two", "id": 2, "enemy": "Targets/Toadstool", "enemyScale": 0.45, "cannonballCount": 40, "rotationSpeed": -20}]})";
         engine::Resources::SetRoot(assets);
     }
     ~AppScenarioTest() override {

@@ -46,6 +46,8 @@ TEST_F(StandardLoadersTest, MaterialsAndBuiltInMeshesReadFromTheirFiles) {
     auto cube = Resources::Load<Mesh>("Meshes/Cube");
     ASSERT_NE(cube, nullptr);
     EXPECT_EQ(cube->Shape(), MeshShape::UnitCube);
+    // A collider asks for the triangles alone and shares the renderer's mesh.
+    EXPECT_EQ(Resources::Load<MeshGeometry>("Meshes/Cube").get(), cube.get());
 }
 
 TEST_F(StandardLoadersTest, AFaultyMaterialNamesItsLine) {

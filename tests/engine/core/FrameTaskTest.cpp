@@ -47,8 +47,8 @@ public:
 
 struct Tagger : Component {
     static constexpr const char* kTypeName = "Tagger";
-    FrameTask Tag(std::vector<std::string>* out, std::string name) {
-        co_await Seconds{0.02f};
+    FrameTask Tag(std::vector<std::string>* out, std::string name, float wait = 0.02f) {
+        co_await Seconds{wait};
         out->push_back(name);
     }
 };
@@ -133,6 +133,13 @@ TEST_F(TaskTest, DueTasksResumeInTheOrderTheyBeganWaiting) {
     t2.StartTask(t2.Tag(order, "second"));
     Frames(3);
     EXPECT_EQ(worker.log, (std::vector<std::string>{"first", "second"}));
+    // Waits of different lengths that end within one long frame: still the
+    // order they began, not the order their times came up.
+    worker.log.clear();
+    t1.StartTask(t1.Tag(order, "long", 0.04f));
+    t2.StartTask(t2.Tag(order, "short", 0.01f));
+    Frames(1, 0.05f);
+    EXPECT_EQ(worker.log, (std::vector<std::string>{"long", "short"}));
 }
 
 }  // namespace

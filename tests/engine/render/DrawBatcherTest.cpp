@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/render/NullRenderDevice.h"
 
 namespace engine {
@@ -95,6 +98,51 @@ TEST_F(DrawBatcherTest, WholeCubesModeDrawsEveryTriangleOfEveryCube) {
     const FrameStats s = End();
     EXPECT_EQ(s.drawCalls, 1);
     EXPECT_EQ(s.triangles, 24);
+}
+
+// The edge filter runs only over this rectangle: it must hold every pixel an
+// item covers, and little else.
+TEST_F(DrawBatcherTest, TheDrawnAreaHoldsWhatWasDrawnAndLittleMore) {
+    DrawBatcher batcher;
+    FrameSetup setup;
+    setup.width = 320;
+    setup.height = 240;
+    const auto rectFor = [&](std::vector<Vec3> at, DrawBatcher::PixelRect& r) {
+        batcher.Begin(setup);
+        batcher.SetCamera(camera);
+        for (const Vec3& p : at) {
+            DrawItem item;
+            item.mesh = &cube;
+            item.material = &lit;
+            item.model = Mat4::TRS(p, Quat::Euler(20, 30, 0), Vec3::One());
+            batcher.Add(item);
+        }
+        batcher.Build();
+        return batcher.SceneRect(r);
+    };
+    DrawBatcher::PixelRect r;
+    EXPECT_FALSE(rectFor({}, r)) << "nothing drawn, nothing to smooth";
+
+    const Vec3 at{2.5f, 2.0f, 0};  // up and to the right
+    ASSERT_TRUE(rectFor({at}, r));
+    float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+    for (const Vec3& corner : cube.Positions()) {
+        const Vec3 world = Mat4::TRS(at, Quat::Euler(20, 30, 0), Vec3::One()).MultiplyPoint(corner);
+        const Vec3 s = camera.WorldToScreen(world, 320, 240);
+        lo[0] = std::min(lo[0], s.x), lo[1] = std::min(lo[1], s.y);
+        hi[0] = std::max(hi[0], s.x), hi[1] = std::max(hi[1], s.y);
+    }
+    EXPECT_LE(r.x0, lo[0]);
+    EXPECT_LE(r.y0, lo[1]);
+    EXPECT_GE(r.x1, hi[0]);
+    EXPECT_GE(r.y1, hi[1]);
+    EXPECT_LT((r.x1 - r.x0) * (r.y1 - r.y0), 4 * (hi[0] - lo[0]) * (hi[1] - lo[1])) << "little more";
+    EXPECT_GT(r.x0, 160) << "on the right half";
+    EXPECT_GT(r.y0, 120) << "in the upper half";
+
+    ASSERT_TRUE(rectFor({at, {0, 0, -9.6f}}, r));
+    EXPECT_EQ(r.x1 - r.x0, 320) << "an item at the camera may cover the screen";
+    EXPECT_EQ(r.y1 - r.y0, 240);
 }
 
 TEST_F(DrawBatcherTest, ItemsOutsideTheViewAreCulled) {

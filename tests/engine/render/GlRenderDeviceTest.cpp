@@ -153,6 +153,24 @@ TEST_F(GlRenderDeviceTest, FaceOnVoxelsDarkenTowardsTheirRims) {
     }
 }
 
+// The top of a step seen from just above must not stand out as a bright line.
+TEST_F(GlRenderDeviceTest, AFaceSeenAlmostEdgeOnIsShadedDown) {
+    light.direction = {0, -1, 0};
+    light.intensity = 0.3f;  // well short of white, so a difference shows
+    const auto topSeenFrom = [&](const Vec3& eye) {
+        camera.position = eye;
+        const Vec3 d = (Vec3{0, 2, 0} - eye).Normalized();
+        camera.rotation = Quat::Euler(std::asin(-d.y) * 57.29578f, 0, 0);
+        Begin();
+        DrawCube({0, 0, 0}, litWhite, {}, 4.0f);
+        const Texture image = End();
+        return At(image, ScreenOf({0, 2, 0.3f})).r;
+    };
+    const float low = topSeenFrom({0, 2.6f, -8});
+    const float high = topSeenFrom({0, 8, -4});
+    EXPECT_LT(low, high * 0.9f);
+}
+
 TEST_F(GlRenderDeviceTest, FacesTowardsTheLightAreBrighterThanFacesAway) {
     light.direction = {0, -1, 0};  // straight down
     camera.position = {0, 3, -4};

@@ -191,3 +191,55 @@ TEST_F(Generator, AVoxelSizeOfZeroOrAGridPastTheLimitMakesNoCells) {
     EXPECT_TRUE(log.Contains(LogLevel::Error,
                              "VoxelModelGenerator: the grid over \"Model\" would hold 8000000 cells, more than the limit of 262144"));
 }
+
+TEST_F(Generator, LegacyFillStartsOneCellBelowTheBoundsWithoutTestingOrCounting) {
+    Setup(Box({0, 0, 0}, {2, 2, 2}), Plain(Color::White()));
+    generator->CreateCubesAroundModelLegacy();
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "BB = (0.00, 0.00, 0.00) -> (2.00, 2.00, 2.00)"));
+    ASSERT_EQ(Cells().ChildCount(), 27);  // -1, 0 and 1 on each axis
+    EXPECT_EQ(Cells().Child(0).Position(), (Vec3{-0.5f, -0.5f, -0.5f}));
+    EXPECT_EQ(generator->currentVoxel, 0);
+    for (int i = 0; i < Cells().ChildCount(); ++i) EXPECT_NE(Cells().Child(i).GetComponent<VoxelPreProcessor>(), nullptr);
+    EXPECT_FALSE(log.Contains(LogLevel::Info, "Create voxel: "));
+}
+
+TEST_F(Generator, AuxiliaryTestsTellInsideFromOutside) {
+    Setup(Box({0, 0, 0}, {3, 3, 3}), Plain(Color::White()));
+    generator->CreateCubesAroundModelLegacy();  // cells from -0.5 to 2.5 on each axis
+    Frame();
+    auto* collider = source->GetComponent<engine::Collider>();
+    const auto cellAt = [&](Vec3 p) -> SceneObject& {
+        for (int i = 0; i < Cells().ChildCount(); ++i)
+            if (Cells().Child(i).Position() == p) return Cells().Child(i);
+        ADD_FAILURE() << "no cell at " << p.x << "," << p.y << "," << p.z;
+        return Cells().Child(0);
+    };
+    SceneObject& middle = cellAt({1.5f, 1.5f, 1.5f});
+    SceneObject& corner = cellAt({-0.5f, -0.5f, -0.5f});
+    middle.GetComponent<VoxelPreProcessor>()->touchingDirections = {{0, 1, 0}};
+    corner.GetComponent<VoxelPreProcessor>()->touchingDirections = {{0, 1, 0}};
+    // One crossing of the surface between the middle and a point above the model: inside.
+    EXPECT_FALSE(generator->IsVoxelOutside(middle, collider));
+    // The corner cell's line up misses the model: no crossing, outside.
+    EXPECT_TRUE(generator->IsVoxelOutside(corner, collider));
+    // A cell whose box reaches through the top face overlaps the model; the middle one lies clear of its faces.
+    corner.SetPosition({1.5f, 2.8f, 1.5f});
+    EXPECT_TRUE(generator->IsAnyCornerInside(*corner.GetComponent<BoxCollider>(), collider));
+    EXPECT_FALSE(generator->IsAnyCornerInside(*middle.GetComponent<BoxCollider>(), collider));
+}
+
+TEST_F(Generator, LegacyCollisionCheckKeepsOnlyCellsMeetingTheModel) {
+    Setup(Box({0, 0, 0}, {3, 3, 3}), Plain(Color::White()));
+    generator->CreateCubesAroundModelLegacy();
+    Frame();
+    SceneObject& far = engine.CreateObject("Far", &Cells());
+    far.SetPosition({20, 20, 20});
+    far.AddComponent<BoxCollider>();
+    SceneObject& straddling = engine.CreateObject("Straddling", &Cells());
+    straddling.SetPosition({1.5f, 2.8f, 1.5f});
+    straddling.AddComponent<BoxCollider>();
+    Frame();
+    generator->CheckCollisionLegacy();
+    EXPECT_TRUE(far.IsDestroyPending());
+    EXPECT_FALSE(straddling.IsDestroyPending());
+}
