@@ -121,10 +121,20 @@ void BM_StartToInteractive(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToInteractive)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Arg: stages per run. The rate over 10; the memory growth between stage 10
-// and stage 110 of one long run.
+int CatalogueSize() {
+    auto db = engine::Resources::Load<StageDatabase>("Data/StageData");
+    return db ? static_cast<int>(db->stages.size()) : 0;
+}
+
+// Arg 10: the rate over ten stages. Arg 0: two laps of the whole catalogue;
+// the memory growth is taken between the end of the first lap and the end
+// of the second (the same stages again, so nothing grows but what leaks),
+// scaled to 100 stages.
 void BM_AutoplayStages(benchmark::State& state) {
-    const int stages = static_cast<int>(state.range(0));
+    LargestStage();  // registers every type, so the catalogue can be read
+    const int lap = CatalogueSize();
+    const bool laps = state.range(0) == 0;
+    const int stages = laps ? 2 * lap : static_cast<int>(state.range(0));
     long growthKb = 0;
     int played = 0;
     for (auto _ : state) {
@@ -138,21 +148,22 @@ void BM_AutoplayStages(benchmark::State& state) {
                 state.SkipWithError("the game did not start");
                 break;
             }
-            long rssAt10 = -1;
+            long rssAfterLap = -1;
             while (app.Frame()) {
-                if (rssAt10 < 0 && app.Bot() && app.Bot()->Lines().size() >= 10) rssAt10 = StatusKb("VmRSS:");
-                if (app.FramesRun() > 60 && !(app.Bot() && !app.Bot()->Lines().empty()))
-                    std::this_thread::sleep_for(std::chrono::microseconds(20));
+                const size_t lines = app.Bot() ? app.Bot()->Lines().size() : 0;
+                if (laps && rssAfterLap < 0 && static_cast<int>(lines) >= lap) rssAfterLap = StatusKb("VmRSS:");
+                if (app.FramesRun() > 60 && lines == 0) std::this_thread::sleep_for(std::chrono::microseconds(20));
             }
-            if (rssAt10 >= 0 && stages > 10) growthKb = StatusKb("VmRSS:") - rssAt10;
+            if (laps && rssAfterLap >= 0) growthKb = StatusKb("VmRSS:") - rssAfterLap;
             played += app.Bot() ? static_cast<int>(app.Bot()->Lines().size()) : 0;
             app.Finish();
         }
         fs::remove_all(data);
     }
+    state.counters["stages"] = played;
     state.counters["stages_per_s"] = benchmark::Counter(played, benchmark::Counter::kIsRate);
-    if (stages > 10) state.counters["growth_kB_per_100_stages"] = static_cast<double>(growthKb) * 100.0 / (stages - 10);
+    if (laps && lap > 0) state.counters["growth_kB_per_100_stages"] = static_cast<double>(growthKb) * 100.0 / lap;
 }
-BENCHMARK(BM_AutoplayStages)->Arg(10)->Arg(110)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AutoplayStages)->Arg(10)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

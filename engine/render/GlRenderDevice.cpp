@@ -460,8 +460,19 @@ void GlRenderDevice::ResolveSceneTarget() {
     // Onto the window's back buffer, which the swap presents and screenshots read.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _scene.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    while (glGetError() != GL_NO_ERROR) {
+    }
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const GLenum error = glGetError();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (error != GL_NO_ERROR) {
+        // A window whose pixel format differs from the target cannot take a
+        // multisampled resolve; the filter needs no second target.
+        Log::Warning("GlRenderDevice: the multisampled frame cannot be shown here (0x{0:x}); smoothing edges by a filter",
+                     error);
+        ReleaseSceneTarget();
+        _smoothing = EdgeSmoothing::ImageFilter;
+    }
 }
 
 void GlRenderDevice::FilterEdges() {
