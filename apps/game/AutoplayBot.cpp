@@ -310,11 +310,15 @@ bool AutoplayBot::PlanShot(Vec2& pixels) {
     return false;
 }
 
-bool AutoplayBot::ClickButtonUnder(SceneObject* screen, std::vector<InputEvent>& events) {
+bool AutoplayBot::ClickButtonUnder(SceneObject* screen, std::vector<InputEvent>& events, const char* avoid) {
     std::vector<Button*> buttons;
     for (Button* b : Engine::Get().FindComponents<Button>())
         if (Interactable(*b) && (!screen || b->Owner().IsDescendantOf(*screen) || &b->Owner() == screen))
             buttons.push_back(b);
+    if (buttons.empty()) return false;
+    // A player who can go on rather takes that: the button to avoid only when alone.
+    if (avoid && buttons.size() > 1)
+        std::erase_if(buttons, [avoid](Button* b) { return b->Owner().Name().find(avoid) != std::string::npos; });
     if (buttons.empty()) return false;
     Button* pick = buttons[std::uniform_int_distribution<size_t>(0, buttons.size() - 1)(_rng)];
     auto* rect = pick->Owner().GetComponent<RectTransform>();
@@ -332,7 +336,7 @@ void AutoplayBot::HandleEnding(std::vector<InputEvent>& events) {
     if (_lastClick >= 0 && now - _lastClick < 0.6) return;
     SceneObject* screen = _wonFlag ? game.GetWinUI() : game.GetDefeatUI();
     // The screens reveal their buttons over a few seconds; click one once shown.
-    if (screen && screen->ActiveInHierarchy() && ClickButtonUnder(screen, events)) {
+    if (screen && screen->ActiveInHierarchy() && ClickButtonUnder(screen, events, _wonFlag ? nullptr : "Restart")) {
         _lastClick = now;
         return;
     }
@@ -342,7 +346,7 @@ void AutoplayBot::HandleEnding(std::vector<InputEvent>& events) {
         game.GetMoney(game.GetReward());
         if (SceneObject* win = game.GetWinUI()) win->SetActive(false);
         game.LoadNextStage();
-    } else if (game.HasMoney(100) && std::uniform_int_distribution<int>(0, 1)(_rng) == 0) {
+    } else if (game.HasMoney(100)) {
         game.SpendMoney(100);
         game.GetExtraBall(3);
     } else {

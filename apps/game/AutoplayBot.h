@@ -58,7 +58,10 @@ private:
     void PlayShot(std::vector<engine::InputEvent>& events);
     void HandleEnding(std::vector<engine::InputEvent>& events);
     bool PlanShot(engine::Vec2& pixels);
-    bool ClickButtonUnder(engine::SceneObject* screen, std::vector<engine::InputEvent>& events);
+    // A seeded pick among the interactable buttons under `screen`, leaving out
+    // those whose name holds `avoid` while there are others.
+    bool ClickButtonUnder(engine::SceneObject* screen, std::vector<engine::InputEvent>& events,
+                          const char* avoid = nullptr);
     void Print(bool won, int stage, int shots, int score, int money);
 
     Options _options;

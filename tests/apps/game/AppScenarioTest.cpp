@@ -152,4 +152,20 @@ TEST_F(AppScenarioTest, LosingFocusPausesGameTimeAndSavesRegainingItResumes) {
     app.Finish();
 }
 
+TEST_F(AppScenarioTest, GameCodeAskingToQuitEndsTheLoopAndTheQuitSaves) {
+    GameApp app(Options());
+    ASSERT_TRUE(app.Start());
+    for (int i = 0; i < 20000 && !(Managers::TryInstance() && Managers::TryInstance()->_gameStarted); ++i) {
+        app.Frame();
+        if (i > 100) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(Managers::TryInstance() && Managers::TryInstance()->_gameStarted);
+    Managers::Game().GetMoney(7);  // changed since the stage load's save
+    app.Engine().RequestQuit();
+    EXPECT_FALSE(app.Frame());
+    EXPECT_EQ(Record().find("\"Money\": 7"), std::string::npos) << "saved before the quit";
+    EXPECT_EQ(app.Finish(), 0);
+    EXPECT_NE(Record().find("\"Money\": 7"), std::string::npos) << Record();
+}
+
 }  // namespace
