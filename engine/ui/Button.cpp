@@ -2,13 +2,38 @@
 
 #include <algorithm>
 
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/ComponentType.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+
+namespace {
+
+std::function<bool()>& SoundSwitch() {
+    static std::function<bool()> soundOn;
+    return soundOn;
+}
+
+double UnscaledNow() {
+    Engine* engine = Engine::TryGet();
+    return engine ? engine->UnscaledTime() : 0.0;
+}
+
+}  // namespace
+
+void Button::SetSoundSwitch(std::function<bool()> soundOn) { SoundSwitch() = std::move(soundOn); }
+
+bool Button::SoundOn() {
+    const std::function<bool()>& soundOn = SoundSwitch();
+    return !soundOn || soundOn();
+}
 
 void Button::DescribeFields(ComponentTypeBuilder<Button>& t) {
     t.Field("interactable", &Button::interactable)
@@ -45,6 +70,16 @@ Color Button::CurrentTint() const {
 
 void Button::Click() {
     if (!IsActiveAndEnabled() || !IsInteractable()) return;
+    RunHandlers();
+    // After the handlers: the sound toggle clicks when it turns sound on, not
+    // when it turns it off. The device plays it, so a handler that closes
+    // the button's panel or changes scene does not cut it short.
+    if (!SoundOn()) return;
+    if (std::shared_ptr<AudioClip> clip = Resources::Load<AudioClip>(kClickSound))
+        AudioDevice::Current().Play(clip, kClickVolume, PlayMode::Once);
+}
+
+void Button::RunHandlers() {
     const Ref<Button> self(this);
     const size_t bindings = std::max({onClickTargets.size(), onClickComponents.size(), onClickMethods.size()});
     for (size_t i = 0; i < bindings; ++i) {
@@ -84,12 +119,36 @@ void Button::InvokeBinding(size_t i) {
 }
 
 void Button::SetPressState(bool pressed, bool pointerInside) {
+    const bool pressStarts = pressed && !_pressed;
     _pressed = pressed;
     _pointerInside = pointerInside;
-    if (RectTransform* rt = Owner().GetComponent<RectTransform>())
-        rt->SetFeedbackScale(IsPressed() ? pressedScale : 1.0f);
+    if (!pressStarts) return;
+    _pressedAt = UnscaledNow();
+    _springing = true;
+    SetScale(pressedScale);
 }
 
-void Button::OnDeactivate() { SetPressState(false, false); }
+void Button::OnFrame() {
+    if (!_springing) return;
+    const double elapsed = UnscaledNow() - _pressedAt;
+    if (elapsed >= kPressSeconds) {
+        _springing = false;
+        SetScale(1.0f);
+        return;
+    }
+    // Eases out: quick to rebound, gentle as it settles.
+    const float u = 1.0f - static_cast<float>(elapsed) / kPressSeconds;
+    SetScale(pressedScale + (1.0f - pressedScale) * (1.0f - u * u));
+}
+
+void Button::SetScale(float scale) {
+    if (RectTransform* rt = Owner().GetComponent<RectTransform>()) rt->SetFeedbackScale(scale);
+}
+
+void Button::OnDeactivate() {
+    SetPressState(false, false);
+    _springing = false;
+    SetScale(1.0f);
+}
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/AppServicesClient.h"
 #include "engine/services/Services.h"
+#include "engine/ui/Button.h"
 #include "game/core/AdManager.h"
 
 engine::Ref<Managers> Managers::_instance;
@@ -29,6 +30,14 @@ void Managers::OnCreate() {
     }
     _instance = this;
     Owner().SurviveSceneLoads();
+    // Buttons ask at every click, so the settings toggle counts at once.
+    // Before the game scene has read the record, the stored setting counts.
+    engine::Button::SetSoundSwitch([] {
+        Managers* m = TryInstance();
+        if (!m) return true;
+        if (m->_game.IsUserDataLoaded()) return m->_game.IsSound();
+        return m->_data.LoadUserData().PlaySound;
+    });
     // Nothing waits for the check; its continuation only stores and logs.
     engine::AppServicesClient& client = engine::Services::AppServices();
     std::shared_ptr<AppSlot> slot = app;
@@ -84,5 +93,7 @@ void Managers::OnApplicationPause(bool paused) {
 void Managers::OnQuit() { _game.SaveUserData(); }
 
 void Managers::OnDestroyed() {
-    if (_instance.Get() == this) _instance.Reset();
+    if (_instance.Get() != this) return;
+    _instance.Reset();
+    engine::Button::SetSoundSwitch(nullptr);
 }
