@@ -13,6 +13,9 @@ namespace engine {
 
 void CanvasWalker::Collect(Canvas& canvas, UiPass pass, std::vector<UiElement>& out) {
     State root{canvas.RootPlacement(), UiRect::Unbounded(), 1.0f, true};
+    // A portrait column in a wider window: what lies outside it (a panel parked
+    // off to the side until it slides in) stays unseen and untouchable there.
+    if (canvas.maxAspect > 0) root.clip = root.placement.ScreenRect();
     Visit(canvas.Owner(), root, true, pass, out);
 }
 

@@ -123,6 +123,23 @@ TEST_F(UiScene, ALandscapeWindowKeepsAPortraitColumnScaledByHeight) {
     }
 }
 
+// A panel parked just left of the column (as a sliding panel waits) must not
+// show in the letterbox beside it, nor take clicks there.
+TEST_F(UiScene, NothingOutsideTheColumnShowsOrTakesThePointer) {
+    events.SetScreenSize({1280, 720});
+    SceneObject& canvas = AddCanvas();
+    canvas.GetComponent<Canvas>()->maxAspect = 1080.0f / 1920.0f;
+    AddButton(canvas, "Parked", test::At({-400, 800}, {300, 300}));
+    AddButton(canvas, "Inside", test::At({100, 800}, {300, 300}));
+    float leftmost = 1e9f;
+    for (const ScreenQuad& q : DrawQuads()) leftmost = std::min(leftmost, std::max(q.min.x, q.clipMin.x));
+    EXPECT_GE(leftmost, 437.5f - 0.05f) << "drawn in the letterbox";
+    const float unit = 720.0f / 1920.0f;
+    Tap({437.5f - 200 * unit, 950 * unit});  // on the parked panel, left of the column
+    Tap({437.5f + 250 * unit, 950 * unit});  // on the one inside
+    EXPECT_EQ(clicks, std::vector<std::string>{"Inside"});
+}
+
 TEST_F(UiScene, ChildrenLayOutInsideTheirParent) {
     events.SetScreenSize({540, 960});
     SceneObject& canvas = AddCanvas();
