@@ -1,6 +1,7 @@
 // The game as a whole, headless, on the real launch scene and catalogue:
 // start-up to the first frame that takes a drag, and autoplay through stages.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <filesystem>
@@ -30,6 +31,20 @@ long StatusKb(const char* key) {
     while (std::getline(in, line))
         if (line.rfind(key, 0) == 0) return std::stol(line.substr(line.find(':') + 1));
     return 0;
+}
+
+// The resident size with the allocator's free pages handed back first, so
+// a transient peak (a large target's load) does not read as growth.
+long TrimmedRssKb() {
+    malloc_trim(0);
+    return StatusKb("VmRSS:");
+}
+
+// Bytes the allocator has handed out and not had back: what a leak grows,
+// unlike the resident size, which also keeps pages a freed peak left behind.
+long LiveHeapKb() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<long>((m.uordblks + m.hblkhd) / 1024);
 }
 
 fs::path FreshFolder() {
@@ -129,13 +144,14 @@ int CatalogueSize() {
 // Arg 10: the rate over ten stages. Arg 0: two laps of the whole catalogue;
 // the memory growth is taken between the end of the first lap and the end
 // of the second (the same stages again, so nothing grows but what leaks),
-// scaled to 100 stages.
+// scaled to 100 stages: the resident size after a trim, and the live heap.
 void BM_AutoplayStages(benchmark::State& state) {
     LargestStage();  // registers every type, so the catalogue can be read
     const int lap = CatalogueSize();
     const bool laps = state.range(0) == 0;
     const int stages = laps ? 2 * lap : static_cast<int>(state.range(0));
     long growthKb = 0;
+    long heapGrowthKb = 0;
     int played = 0;
     for (auto _ : state) {
         const fs::path data = FreshFolder();
@@ -149,12 +165,19 @@ void BM_AutoplayStages(benchmark::State& state) {
                 break;
             }
             long rssAfterLap = -1;
+            long heapAfterLap = 0;
             while (app.Frame()) {
                 const size_t lines = app.Bot() ? app.Bot()->Lines().size() : 0;
-                if (laps && rssAfterLap < 0 && static_cast<int>(lines) >= lap) rssAfterLap = StatusKb("VmRSS:");
+                if (laps && rssAfterLap < 0 && static_cast<int>(lines) >= lap) {
+                    rssAfterLap = TrimmedRssKb();
+                    heapAfterLap = LiveHeapKb();
+                }
                 if (app.FramesRun() > 60 && lines == 0) std::this_thread::sleep_for(std::chrono::microseconds(20));
             }
-            if (laps && rssAfterLap >= 0) growthKb = StatusKb("VmRSS:") - rssAfterLap;
+            if (laps && rssAfterLap >= 0) {
+                growthKb = TrimmedRssKb() - rssAfterLap;
+                heapGrowthKb = LiveHeapKb() - heapAfterLap;
+            }
             played += app.Bot() ? static_cast<int>(app.Bot()->Lines().size()) : 0;
             app.Finish();
         }
@@ -162,7 +185,10 @@ void BM_AutoplayStages(benchmark::State& state) {
     }
     state.counters["stages"] = played;
     state.counters["stages_per_s"] = benchmark::Counter(played, benchmark::Counter::kIsRate);
-    if (laps && lap > 0) state.counters["growth_kB_per_100_stages"] = static_cast<double>(growthKb) * 100.0 / lap;
+    if (laps && lap > 0) {
+        state.counters["growth_kB_per_100_stages"] = static_cast<double>(growthKb) * 100.0 / lap;
+        state.counters["heap_growth_kB_per_100_stages"] = static_cast<double>(heapGrowthKb) * 100.0 / lap;
+    }
 }
 BENCHMARK(BM_AutoplayStages)->Arg(10)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
