@@ -8,6 +8,7 @@
 
 #include "apps/content-builder/AimDots.h"
 #include "apps/content-builder/CannonModel.h"
+#include "apps/content-builder/ContentFiles.h"
 #include "apps/content-builder/ObjWriter.h"
 #include "engine/assets/TemplateWriter.h"
 #include "engine/core/ComponentTypeBuilder.h"
@@ -30,30 +31,11 @@ namespace {
 
 using namespace engine;
 namespace fs = std::filesystem;
+constexpr auto& Write = ContentFiles::WriteText;
+constexpr auto& With = ContentFiles::With;
 
 // A ball as wide as the bore, resting mostly out of the mouth so it shows from behind.
 constexpr float kBallRadius = CannonModel::kBoreRadius;
-
-bool Write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    if (!out) {
-        Log::Error("Cannot write {0}", file.string());
-        return false;
-    }
-    std::printf("wrote %s\n", file.string().c_str());
-    return true;
-}
-
-TemplateComponent With(const ComponentType& type, std::initializer_list<std::pair<const char*, FieldValue>> fields) {
-    TemplateComponent c{&type, {}};
-    for (const auto& [name, value] : fields) {
-        if (const FieldInfo* f = type.FindField(name)) c.fields.push_back({f, value});
-        else Log::Error("{0} has no field {1}", type.Name(), name);
-    }
-    return c;
-}
 
 FieldValue Asset(const char* path) { return FieldValue(AssetPath{path}); }
 

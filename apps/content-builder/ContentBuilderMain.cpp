@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "apps/content-builder/CannonContent.h"
+#include "apps/content-builder/ContentFiles.h"
 #include "apps/content-builder/CubeFracture.h"
 #include "apps/content-builder/ObjWriter.h"
 #include "apps/content-builder/ProceduralModel.h"
@@ -42,31 +43,9 @@ using namespace engine;
 
 namespace {
 
-bool WriteText(const fs::path& file, const std::string& text) {
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);  // a failure shows as the write failing
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    if (!out) {
-        Log::Error("Cannot write {0}", file.string());
-        return false;
-    }
-    std::printf("wrote %s\n", file.string().c_str());
-    return true;
-}
-
-TemplateComponent With(const ComponentType& type, std::initializer_list<std::pair<const char*, FieldValue>> fields) {
-    TemplateComponent c{&type, {}};
-    for (const auto& [name, value] : fields) {
-        const FieldInfo* f = type.FindField(name);
-        if (!f) {
-            Log::Error("{0} has no field {1}", type.Name(), name);
-            continue;
-        }
-        c.fields.push_back({f, value});
-    }
-    return c;
-}
+using content::ContentFiles;
+constexpr auto& WriteText = ContentFiles::WriteText;
+constexpr auto& With = ContentFiles::With;
 
 // Fragment meshes as OBJ files: positions relative to the fragment centre.
 bool WriteFragments(const fs::path& assets, const std::vector<content::CubeFragment>& fragments) {
