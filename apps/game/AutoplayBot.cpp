@@ -22,6 +22,7 @@
 #include "game/enemy/EnemyBase.h"
 #include "game/enemy/Voxel.h"
 #include "game/ui/Joystick.h"
+#include "game/ui/StagePanel.h"
 
 using namespace engine;
 
@@ -55,7 +56,8 @@ bool TopmostIs(const SceneObject& owner, Vec2 p) {
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(Options options) : _options(options), _rng(options.seed) {}
+AutoplayBot::AutoplayBot(Options options)
+    : _options(options), _rng(options.seed), _choiceRng(options.seed ^ 0x9e3779b97f4a7c15ull) {}
 
 bool AutoplayBot::AimPixels(const Vec3& start, const Vec3& target, const Vec3& gravity, Vec2 screen, Vec2& pixels,
                             Vec3& fireVector, float& flightSeconds) {
@@ -82,6 +84,11 @@ void AutoplayBot::Subscribe() {
         _shots = 0;
         _lastCount = -1;
         _stageLoadedSinceLastLine = true;
+        // A stage picked from the list is the same attempt's start: no second draw.
+        if (_menu == Menu::None) {
+            _attemptStart = true;
+            _choice = Choice::Undrawn;
+        }
         if (_defeatPending) {
             // The defeat ended in a restart (or another stage): the attempt is over.
             _defeatPending = false;
@@ -168,7 +175,7 @@ void AutoplayBot::Frame(std::vector<InputEvent>& events) {
     _lastStatus = status;
 
     if (game.CurrentGameStatus == GameStatus::Ending) HandleEnding(events);
-    else PlayShot(events);
+    else if (!AttemptChoice(events)) PlayShot(events);
 }
 
 void AutoplayBot::PlayShot(std::vector<InputEvent>& events) {
@@ -321,12 +328,113 @@ bool AutoplayBot::ClickButtonUnder(SceneObject* screen, std::vector<InputEvent>&
         std::erase_if(buttons, [avoid](Button* b) { return b->Owner().Name().find(avoid) != std::string::npos; });
     if (buttons.empty()) return false;
     Button* pick = buttons[std::uniform_int_distribution<size_t>(0, buttons.size() - 1)(_rng)];
-    auto* rect = pick->Owner().GetComponent<RectTransform>();
-    if (!rect) return false;
+    if (!pick->Owner().GetComponent<RectTransform>()) return false;
+    Click(pick->Owner(), events);
+    return true;
+}
+
+void AutoplayBot::Click(const SceneObject& button, std::vector<InputEvent>& events) {
+    auto* rect = button.GetComponent<RectTransform>();
+    if (!rect) return;
     const UiRect r = rect->ScreenRect();
     const Vec2 c{(r.min.x + r.max.x) * 0.5f, (r.min.y + r.max.y) * 0.5f};
     events.push_back(InputEvent::PointerDown(c));
     events.push_back(InputEvent::PointerUp(c));
+}
+
+namespace {
+// An interactable button on `object`, topmost at its centre (a click there reaches it).
+bool Clickable(SceneObject* object) {
+    Button* b = object ? object->GetComponent<Button>() : nullptr;
+    auto* rect = object ? object->GetComponent<RectTransform>() : nullptr;
+    if (!b || !rect || !Interactable(*b)) return false;
+    const UiRect r = rect->ScreenRect();
+    return TopmostIs(*object, {(r.min.x + r.max.x) * 0.5f, (r.min.y + r.max.y) * 0.5f});
+}
+}  // namespace
+
+bool AutoplayBot::AttemptChoice(std::vector<InputEvent>& events) {
+    GameManager& game = Managers::Game();
+    const double now = Time::UnscaledTime();
+    if (_drag != Drag::None) return false;
+    if (_menu != Menu::None) {
+        SceneObject* list = Engine::Get().Find("Canvas/StageSelect/StageList");
+        const bool open = list && list->ActiveInHierarchy();
+        if (_menu == Menu::ListPicked) {
+            // The pick closes the list; one that stayed open is closed by hand.
+            if (!open || now - _menuSince > 3) {
+                _menu = Menu::None;
+                return false;
+            }
+            if (now - _menuSince > 0.6) {
+                if (SceneObject* close = Engine::Get().Find("Canvas/StageSelect/StageList/Panel/Close"); Clickable(close))
+                    Click(*close, events);
+                _menuSince = now;
+            }
+            return true;
+        }
+        // Opening: wait for the list and its entries (built on its first frame).
+        SceneObject* content = Engine::Get().Find("Canvas/StageSelect/StageList/Panel/View/Content");
+        if (!open || !content || content->ChildCount() == 0 || now - _menuSince < 0.3) {
+            if (now - _menuSince > 3) _menu = Menu::None;  // it never opened: play on
+            return _menu != Menu::None;
+        }
+        // A reached stage in view other than the one being played (a player
+        // picks what is shown); none: close the list.
+        UiRect view{{0, 0}, {0, 0}};
+        if (SceneObject* v = Engine::Get().Find("Canvas/StageSelect/StageList/Panel/View"))
+            if (auto* vr = v->GetComponent<RectTransform>()) view = vr->ScreenRect();
+        std::vector<SceneObject*> reached;
+        for (int i = 0; i < content->ChildCount(); ++i) {
+            SceneObject& entry = content->Child(i);
+            const StagePanel* panel = entry.GetComponent<StagePanel>();
+            auto* rect = entry.GetComponent<RectTransform>();
+            if (!panel || !rect || panel->IsLocked() || panel->StageIndex() == game.GetUserData().CurrentStage ||
+                !entry.ActiveInHierarchy())
+                continue;
+            const UiRect e = rect->ScreenRect();
+            if (e.min.x >= view.min.x && e.max.x <= view.max.x && e.min.y >= view.min.y && e.max.y <= view.max.y)
+                reached.push_back(&entry);
+        }
+        SceneObject* pick = reached.empty()
+                                ? Engine::Get().Find("Canvas/StageSelect/StageList/Panel/Close")
+                                : reached[std::uniform_int_distribution<size_t>(0, reached.size() - 1)(_choiceRng)];
+        if (pick) Click(*pick, events);
+        _menu = Menu::ListPicked;
+        _menuSince = now;
+        return true;
+    }
+    if (!_attemptStart || game.CurrentGameStatus != GameStatus::BeforeStart) return false;
+    // Drawn once the attempt's first ball is loaded and the aiming control shows.
+    Cannon* cannon = game.Cannon.Get();
+    SceneObject* ball = cannon ? cannon->_cannonball.Get() : nullptr;
+    Cannonball* cb = ball ? ball->GetComponent<Cannonball>() : nullptr;
+    if (!game.CannonballLoaded || !cb || cb->hasFired || Engine::Get().FindComponents<Joystick>().empty()) return false;
+    if (_choice == Choice::Undrawn) {
+        const double r = std::uniform_real_distribution<double>(0, 1)(_choiceRng);
+        _choice = r < _options.stageListChance                            ? Choice::List
+                  : r < _options.stageListChance + _options.itemChance ? Choice::Item
+                                                                          : Choice::Play;
+        _menuSince = now;
+    }
+    if (_choice == Choice::Item && (game.GetUserData().Item <= 0 || cb->isRainbow)) _choice = Choice::Play;
+    if (_choice == Choice::Play) {
+        _attemptStart = false;
+        return false;
+    }
+    // The button may still lie under the loading screen's fade: wait for it, a while.
+    SceneObject* button = Engine::Get().Find(_choice == Choice::List ? "Canvas/StageSelect/StageButton" : "Canvas/ItemButton");
+    if (!Clickable(button)) {
+        if (now - _menuSince <= 3) return true;
+        _attemptStart = false;
+        return false;
+    }
+    Click(*button, events);
+    _attemptStart = false;
+    if (_choice == Choice::List) {
+        _menu = Menu::ListOpening;
+        _menuSince = now;
+    }
     return true;
 }
 

@@ -6,6 +6,9 @@
 // end-of-stage screens by a seeded choice, and writes one line per finished
 // stage attempt:
 //     stage <1-based number> <won|lost> shots <n> score <n> money <n>
+// Now and then, by a seeded choice drawn once at the start of a stage
+// attempt (before its first shot), it clicks the item button to fire a
+// rainbow ball, or opens the stage list and picks another reached stage.
 // With a stage limit it asks the loop to quit once that many attempts are
 // done and the next stage has been loaded (so a later run continues there).
 #include <cstdio>
@@ -31,6 +34,10 @@ public:
         // Seconds of game time between a reload and the next drag (a player's pause).
         float thinkSeconds = 0.25f;
         std::FILE* out = stdout;  // null: lines are only kept
+        // Chances, per stage attempt, of the item button and the stage list.
+        // Small, so a run with a stage limit still moves on.
+        double itemChance = 0.15;
+        double stageListChance = 0.04;
     };
 
     explicit AutoplayBot(Options options);
@@ -62,10 +69,15 @@ private:
     // those whose name holds `avoid` while there are others.
     bool ClickButtonUnder(engine::SceneObject* screen, std::vector<engine::InputEvent>& events,
                           const char* avoid = nullptr);
+    // The choice at an attempt's start; true while it drives this frame's input.
+    bool AttemptChoice(std::vector<engine::InputEvent>& events);
+    void Click(const engine::SceneObject& button, std::vector<engine::InputEvent>& events);
     void Print(bool won, int stage, int shots, int score, int money);
 
     Options _options;
     std::mt19937_64 _rng;
+    // Its own stream, so the shots of a seed stay as they were until a choice fires.
+    std::mt19937_64 _choiceRng;
     std::vector<std::string> _lines;
     int _wins = 0, _losses = 0;
     bool _subscribed = false;
@@ -85,4 +97,10 @@ private:
     double _endingSince = -1;
     double _lastClick = -1;
     bool _stageLoadedSinceLastLine = true;
+    enum class Menu { None, ListOpening, ListPicked };
+    Menu _menu = Menu::None;
+    bool _attemptStart = true;  // the choice for this attempt is still to draw
+    double _menuSince = -1;
+    enum class Choice { Undrawn, Play, Item, List };
+    Choice _choice = Choice::Undrawn;
 };

@@ -98,6 +98,31 @@ TEST_F(AppScenarioTest, TheBotWinsAStageAndANewRunContinuesAtTheNextWithTheMoney
     EXPECT_GE(Money(second), 10) << second;
 }
 
+// Seed 454 draws, at its first attempt, the stage list and, at the next,
+// the item button: both must reach the game through the UI's clicks.
+TEST_F(AppScenarioTest, TheBotNowAndThenPicksAReachedStageFromTheListAndUsesTheItemButton) {
+    WriteRecord(R"({"Stage": 1, "MaxStage": 1, "Money": 0, "Item": 3})");
+    CommandLine o = Options();
+    o.autoplay = true;
+    o.stages = 2;
+    o.seed = 454;
+    std::vector<std::string> lines;
+    {
+        GameApp app(o);
+        ASSERT_TRUE(app.Start());
+        EXPECT_EQ(app.Run(), 0);
+        ASSERT_TRUE(app.Bot());
+        lines = app.Bot()->Lines();
+        EXPECT_LT(app.FramesRun(), 40000);
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    // The record said stage 2; the list took the bot back to stage 1, the one other reached stage.
+    EXPECT_EQ(lines[0].rfind("stage 1 won ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("stage 2 ", 0), 0u) << lines[1];
+    const std::string after = Record();
+    EXPECT_NE(after.find("\"Item\": 2"), std::string::npos) << "one rainbow ball used through the button: " << after;
+}
+
 TEST_F(AppScenarioTest, NoRunOfAnyModeLosesAStoredRecord) {
     const std::string stored = R"({"Stage": 1, "MaxStage": 1, "Money": 500, "Item": 1, "Sound": 0})";
     struct Mode {
