@@ -3,12 +3,15 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "apps/game/AutoplayBot.h"
 #include "apps/game/GameApp.h"
@@ -17,6 +20,9 @@
 #include "engine/core/ObjectTemplate.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEvents.h"
+#include "game/core/Defines.h"
+#include "game/core/GameManager.h"
+#include "game/core/Managers.h"
 #include "game/data/StageDatabase.h"
 #include "game/ui/Joystick.h"
 
@@ -141,17 +147,44 @@ int CatalogueSize() {
     return db ? static_cast<int>(db->stages.size()) : 0;
 }
 
-// Arg 10: the rate over ten stages. Arg 0: two laps of the whole catalogue;
-// the memory growth is taken between the end of the first lap and the end
-// of the second (the same stages again, so nothing grows but what leaks),
-// scaled to 100 stages: the resident size after a trim, and the live heap.
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The catalogue index (0-based) of the stage a bot line reports: its
+// number counts on past the catalogue's end, so it wraps.
+int CatalogueIndexOf(const std::string& line, int lap) {
+    int number = 0;
+    if (lap <= 0 || std::sscanf(line.c_str(), "stage %d", &number) != 1 || number < 1) return -1;
+    return (number - 1) % lap;
+}
+
+// Arg 10: the rate over ten stages. Arg 0: memory growth. Pools and caches
+// grow to what the largest target needs the first time it is played, so the
+// warm-up lasts until every stage of the catalogue has been finished once
+// (the bot now and then goes back to a reached stage, so that takes more
+// than one lap of lines). Then, for two laps' worth of lines, every attempt
+// is sampled once its stage has loaded, its ball is ready and nothing has
+// been fired: the resident size after a trim and the live heap, keyed by the
+// stage. A stage sampled more than once gives its first and last samples,
+// laps apart in the same state, so what differs is what leaks; the growth
+// is the median over those stages of the difference per stage between,
+// scaled to 100 stages (the median, because an attempt now and then starts
+// in another state: after a rescue, or with kept memory not yet handed back).
 void BM_AutoplayStages(benchmark::State& state) {
     LargestStage();  // registers every type, so the catalogue can be read
     const int lap = CatalogueSize();
-    const bool laps = state.range(0) == 0;
-    const int stages = laps ? 2 * lap : static_cast<int>(state.range(0));
-    long growthKb = 0;
-    long heapGrowthKb = 0;
+    const bool growth = state.range(0) == 0;
+    // The growth run stops itself; this only bounds a bot that never finishes.
+    const int stages = growth ? 10 * lap : static_cast<int>(state.range(0));
+    struct Sample {
+        size_t line = 0;
+        long rssKb = 0, heapKb = 0;
+    };
+    std::vector<double> rssRates, heapRates;  // kB per stage, one per stage sampled twice
     int played = 0;
     for (auto _ : state) {
         const fs::path data = FreshFolder();
@@ -164,19 +197,53 @@ void BM_AutoplayStages(benchmark::State& state) {
                 state.SkipWithError("the game did not start");
                 break;
             }
-            long rssAfterLap = -1;
-            long heapAfterLap = 0;
-            while (app.Frame()) {
-                const size_t lines = app.Bot() ? app.Bot()->Lines().size() : 0;
-                if (laps && rssAfterLap < 0 && static_cast<int>(lines) >= lap) {
-                    rssAfterLap = TrimmedRssKb();
-                    heapAfterLap = LiveHeapKb();
+            const size_t slots = static_cast<size_t>(std::max(lap, 0));
+            std::vector<bool> finished(slots, false);
+            int unfinished = lap;
+            std::vector<Sample> first(slots), last(slots);
+            std::vector<bool> sampled(slots, false);
+            size_t seen = 0, warmedAt = 0;
+            bool warm = false, done = false;
+            size_t sampledLines = 0;  // lines when the last sample was taken
+            bool loaded = false;      // the stage in play has been sampled
+            while (!done && app.Frame()) {
+                const auto* bot = app.Bot();
+                const size_t lines = bot ? bot->Lines().size() : 0;
+                for (; growth && seen < lines; ++seen) {
+                    const int index = CatalogueIndexOf(bot->Lines()[seen], lap);
+                    if (warm || index < 0) continue;
+                    if (!finished[static_cast<size_t>(index)]) {
+                        finished[static_cast<size_t>(index)] = true;
+                        --unfinished;
+                    }
+                    if (unfinished == 0) {
+                        warm = true;
+                        warmedAt = seen + 1;
+                    }
+                }
+                if (lines != sampledLines) loaded = false;
+                Managers* managers = Managers::TryInstance();
+                if (growth && warm && !loaded && managers) {
+                    const GameManager& game = Managers::Game();
+                    // A fresh attempt, its ball loaded and nothing fired yet.
+                    if (game.CurrentGameStatus == GameStatus::BeforeStart && game.CannonballLoaded) {
+                        loaded = true;
+                        sampledLines = lines;
+                        const size_t k = static_cast<size_t>((game.GetCurrentStage() - 1) % lap);
+                        const Sample now{lines, TrimmedRssKb(), LiveHeapKb()};
+                        if (!sampled[k]) first[k] = now;
+                        sampled[k] = true;
+                        last[k] = now;
+                        done = lines - warmedAt >= 2 * slots;
+                    }
                 }
                 if (app.FramesRun() > 60 && lines == 0) std::this_thread::sleep_for(std::chrono::microseconds(20));
             }
-            if (laps && rssAfterLap >= 0) {
-                growthKb = TrimmedRssKb() - rssAfterLap;
-                heapGrowthKb = LiveHeapKb() - heapAfterLap;
+            for (size_t k = 0; k < slots; ++k) {
+                if (!sampled[k] || last[k].line == first[k].line) continue;
+                const double lines = static_cast<double>(last[k].line - first[k].line);
+                rssRates.push_back(static_cast<double>(last[k].rssKb - first[k].rssKb) / lines);
+                heapRates.push_back(static_cast<double>(last[k].heapKb - first[k].heapKb) / lines);
             }
             played += app.Bot() ? static_cast<int>(app.Bot()->Lines().size()) : 0;
             app.Finish();
@@ -185,9 +252,14 @@ void BM_AutoplayStages(benchmark::State& state) {
     }
     state.counters["stages"] = played;
     state.counters["stages_per_s"] = benchmark::Counter(played, benchmark::Counter::kIsRate);
-    if (laps && lap > 0) {
-        state.counters["growth_kB_per_100_stages"] = static_cast<double>(growthKb) * 100.0 / lap;
-        state.counters["heap_growth_kB_per_100_stages"] = static_cast<double>(heapGrowthKb) * 100.0 / lap;
+    if (growth) {
+        if (rssRates.empty()) {
+            state.SkipWithError("the bot did not finish every stage and come back round");
+            return;
+        }
+        state.counters["stage_pairs"] = static_cast<double>(rssRates.size());
+        state.counters["growth_kB_per_100_stages"] = Median(rssRates) * 100.0;
+        state.counters["heap_growth_kB_per_100_stages"] = Median(heapRates) * 100.0;
     }
 }
 BENCHMARK(BM_AutoplayStages)->Arg(10)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);

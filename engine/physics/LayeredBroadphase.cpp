@@ -77,6 +77,8 @@ LayeredBroadphase::~LayeredBroadphase() {
     for (Proxy* p : left) _proxies.Recycle(p);
 }
 
+void LayeredBroadphase::SettleMemory() { _proxies.Settle(); }
+
 btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
                                                   void* userPtr, int group, int mask, btDispatcher* dispatcher) {
     if (!(group & kSolitaryGroup)) {

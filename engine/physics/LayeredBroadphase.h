@@ -46,6 +46,8 @@ public:
     // Removes many bodies at once: their pairs go in one pass over the pair
     // cache, where destroyProxy makes a pass for each.
     void DestroyProxies(btBroadphaseProxy* const* proxies, int count, btDispatcher* dispatcher);
+    // Once a step: kept proxy memory no burst needed goes back (see Recycler).
+    void SettleMemory();
 
 private:
     struct Proxy;

@@ -548,6 +548,11 @@ void PhysicsScene::Step(float seconds) {
     _poses.WriteBack();
     _triggers.Collect(*_dispatcher);
     _triggers.Deliver();
+    _bodyMemory.Settle();
+    _boxMemory.Settle();
+    _actorMemory.Settle();
+    _memberMemory.Settle();
+    _broadphase->SettleMemory();
 }
 
 void PhysicsScene::SyncTransforms() {
