@@ -425,6 +425,15 @@ bool AutoplayBot::AttemptChoice(std::vector<InputEvent>& events) {
     // The button may still lie under the loading screen's fade: wait for it, a while.
     SceneObject* button = Engine::Get().Find(_choice == Choice::List ? "Canvas/StageSelect/StageButton" : "Canvas/ItemButton");
     if (!Clickable(button)) {
+        // A prompt or an advert over the whole screen is answered first (the
+        // shot's turn does that), the choice kept for when it has gone.
+        const SceneObject& stick = Engine::Get().FindComponents<Joystick>().front()->Owner();
+        const auto* stickRect = stick.GetComponent<RectTransform>();
+        const UiRect sr = stickRect ? stickRect->ScreenRect() : UiRect{};
+        if (stickRect && !TopmostIs(stick, {(sr.min.x + sr.max.x) * 0.5f, (sr.min.y + sr.max.y) * 0.5f})) {
+            _menuSince = now;
+            return false;
+        }
         if (now - _menuSince <= 3) return true;
         _attemptStart = false;
         return false;

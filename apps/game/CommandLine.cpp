@@ -108,7 +108,7 @@ const Flag kFlags[] = {
          return true;
      }},
     {"--size", "WxH", "window size in pixels (default 540x960)", ApplySize},
-    {"--seed", "N", "seed the random generator (replays); default: from the clock, logged", ApplySeed},
+    {"--seed", "N", "seed the random generator (a headless run replays from it); default: from the clock, logged", ApplySeed},
     {"--headless", nullptr, "no window and no sound; runs as fast as it can",
      [](CommandLine& o, const std::string&, std::string&) {
          o.headless = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/assets/Resources.h"
@@ -23,6 +24,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/WritePng.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/ServiceWorker.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/Stores.h"
 #include "engine/ui/UiComponents.h"
@@ -56,6 +58,7 @@ GameApp::~GameApp() {
     // The services' threads stop first (they call into components), then
     // objects go before the modules they talk to, the engine last.
     ServiceSetup::Shutdown();
+    ServiceWorker::SetLockstep(false);
     if (_engine) _engine->Clear();
     _uiOverlay.reset();
     _uiRenderer.reset();
@@ -117,6 +120,9 @@ bool GameApp::Start() {
 
     const std::filesystem::path data =
         _options.dataDir.empty() ? DataFolder::Default() : std::filesystem::path(_options.dataDir);
+    // Headless runs keep the services and scene reads in step with the
+    // frames, so a seed replays a run line for line.
+    ServiceWorker::SetLockstep(_options.headless);
     if (!ServiceSetup::Install(_options, data)) return false;
     _engine = std::make_unique<engine::Engine>();
     // Every launch is a new game unless a seed is given; the log says which
@@ -129,6 +135,7 @@ bool GameApp::Start() {
     _physics = std::make_unique<PhysicsWorld>(*_engine);
     ConfigureGamePhysics();
     _scenes = std::make_unique<SceneManager>(*_engine);
+    _scenes->SetReadOnLoaderThread(!_options.headless);
     _stores = std::make_unique<Stores>(data);
     _engine->AddModule(*_stores);
     _render = std::make_unique<RenderWorld>(*_device);
@@ -234,6 +241,7 @@ bool GameApp::Frame() {
     const float dt = fixedStep ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - _last, 0.0, 0.1));
     _last = now;
     _platform->SetTargetFrameRate(paced ? _engine->Settings().targetFrameRate : 0);
+    if (_options.headless) ServiceWorker::StepAll(std::chrono::nanoseconds(std::llround(dt * 1e9)));
     _engine->RunFrame(dt);
     _platform->SwapBuffers();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 
@@ -315,15 +316,20 @@ void Engine::RemoveDestroyed() {
             if (owner->_dead) continue;
             std::erase_if(owner->_components, [c](const auto& p) { return p.get() == c; });
         }
+        // Parents in the order their children were destroyed, not by address:
+        // freeing frees ids, and the ids later objects get must not depend on
+        // where the heap put things (a seed replays a run).
         std::vector<SceneObject*> parents;
+        std::unordered_set<const SceneObject*> listed;
         bool rootsChanged = false;
         for (SceneObject* o : objects) {
             if (!o->_dead) continue;
-            if (o->_parent && !o->_parent->_dead) parents.push_back(o->_parent);
-            else if (!o->_parent) rootsChanged = true;
+            if (o->_parent && !o->_parent->_dead) {
+                if (listed.insert(o->_parent).second) parents.push_back(o->_parent);
+            } else if (!o->_parent) {
+                rootsChanged = true;
+            }
         }
-        std::sort(parents.begin(), parents.end());
-        parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
         _objectCount -= deadObjects.size();
         for (SceneObject* p : parents) std::erase_if(p->_children, [](const auto& ch) { return ch->_dead; });
         if (rootsChanged) std::erase_if(_roots, [](const auto& r) { return r->_dead; });

@@ -58,7 +58,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::Start(std::string_view name, L
         return op;
     }
     const std::string displayName = path + ".json";
-    if (onThisThread) {
+    if (onThisThread || !_readOnLoaderThread) {
         op->_template = ReadScene(*file, displayName, op->_progress);
         op->_readDone.store(true, std::memory_order_release);
     } else {

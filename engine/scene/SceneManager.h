@@ -51,6 +51,12 @@ public:
     // scene-loading phase, like an asynchronous load with activation allowed.
     std::shared_ptr<SceneLoadOperation> LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
 
+    // Off: asynchronous loads read their file on the calling thread too, so
+    // a run on a fixed time step sees every load take the same frames (its
+    // seed replays it). On by default.
+    void SetReadOnLoaderThread(bool on) { _readOnLoaderThread = on; }
+    bool ReadsOnLoaderThread() const { return _readOnLoaderThread; }
+
     // Returns an id for UnsubscribeSceneLoaded.
     int SubscribeSceneLoaded(SceneLoadedHandler handler);
     void UnsubscribeSceneLoaded(int id);
@@ -95,6 +101,7 @@ private:
     };
     std::vector<Subscriber> _subscribers;
     int _nextSubscriberId = 1;
+    bool _readOnLoaderThread = true;
 };
 
 }  // namespace engine

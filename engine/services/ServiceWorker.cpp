@@ -1,14 +1,61 @@
 #include "engine/services/ServiceWorker.h"
 
+#include <algorithm>
+#include <atomic>
 #include <exception>
+#include <vector>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 
-ServiceWorker::ServiceWorker(std::string name) : _name(std::move(name)), _thread([this] { Run(); }) {}
+namespace {
 
-ServiceWorker::~ServiceWorker() { Stop(); }
+std::atomic<bool> g_lockstep{false};
+
+// The lockstep workers alive, in the order they were made.
+std::mutex& RegistryMutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<ServiceWorker*>& Registry() {
+    static std::vector<ServiceWorker*> workers;
+    return workers;
+}
+
+}  // namespace
+
+ServiceWorker::ServiceWorker(std::string name)
+    : _name(std::move(name)), _lockstep(g_lockstep.load()), _thread([this] { Run(); }) {
+    if (_lockstep) {
+        std::lock_guard lock(RegistryMutex());
+        Registry().push_back(this);
+    }
+}
+
+ServiceWorker::~ServiceWorker() {
+    if (_lockstep) {
+        std::lock_guard lock(RegistryMutex());
+        std::erase(Registry(), this);
+    }
+    Stop();
+}
+
+void ServiceWorker::SetLockstep(bool on) { g_lockstep.store(on); }
+
+void ServiceWorker::StepAll(std::chrono::nanoseconds elapsed) {
+    std::lock_guard lock(RegistryMutex());
+    for (ServiceWorker* w : Registry()) w->Step(elapsed);
+}
+
+void ServiceWorker::Step(std::chrono::nanoseconds elapsed) {
+    std::unique_lock lock(_mutex);
+    if (_stop) return;
+    _lockstepNow += elapsed;
+    _turn = true;
+    _wake.notify_all();
+    _idle.wait(lock, [this] { return _stop || !_turn; });
+}
 
 void ServiceWorker::Stop() {
     {
@@ -25,30 +72,47 @@ void ServiceWorker::Post(std::function<void()> task, std::chrono::milliseconds d
     {
         std::lock_guard lock(_mutex);
         if (_stop) return;
-        _tasks.emplace(std::make_pair(Clock::now() + delay, _sequence++), std::move(task));
+        _tasks.emplace(std::make_pair(Now() + delay, _sequence++), std::move(task));
     }
     _wake.notify_all();
 }
 
+bool ServiceWorker::HasDueTask() const { return !_tasks.empty() && _tasks.begin()->first.first <= Now(); }
+
 void ServiceWorker::WaitIdle() {
     std::unique_lock lock(_mutex);
-    _idle.wait(lock, [this] { return _stop || (_tasks.empty() && !_running); });
+    // In lockstep, tasks run only in a turn: what is left waits for StepAll.
+    _idle.wait(lock, [this] { return _stop || (!_running && (_lockstep ? !_turn : _tasks.empty())); });
 }
 
 void ServiceWorker::Run() {
     std::unique_lock lock(_mutex);
     for (;;) {
         if (_stop) break;
-        if (_tasks.empty()) {
-            _idle.notify_all();
-            _wake.wait(lock);
-            continue;
+        if (_lockstep) {
+            // Tasks run only in a turn; a turn ends when nothing more is due.
+            if (!_turn) {
+                _wake.wait(lock);
+                continue;
+            }
+            if (!HasDueTask()) {
+                _turn = false;
+                _idle.notify_all();
+                continue;
+            }
+        } else {
+            if (_tasks.empty()) {
+                _idle.notify_all();
+                _wake.wait(lock);
+                continue;
+            }
+            auto first = _tasks.begin();
+            if (first->first.first > Clock::now()) {
+                _wake.wait_until(lock, first->first.first);
+                continue;
+            }
         }
         auto first = _tasks.begin();
-        if (first->first.first > Clock::now()) {
-            _wake.wait_until(lock, first->first.first);
-            continue;
-        }
         std::function<void()> task = std::move(first->second);
         _tasks.erase(first);
         _running = true;

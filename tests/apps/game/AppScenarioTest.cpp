@@ -98,6 +98,38 @@ TEST_F(AppScenarioTest, TheBotWinsAStageAndANewRunContinuesAtTheNextWithTheMoney
     EXPECT_GE(Money(second), 10) << second;
 }
 
+// A headless run replays from its seed: the services answer and the scenes
+// load in step with the frames, and nothing the game does depends on where
+// the heap put things. Two runs in one process lie at different addresses.
+TEST_F(AppScenarioTest, TheSameSeedPlaysTheSameRunLineForLine) {
+    // The real catalogue: its break-ups are large enough to show an order
+    // that hangs on addresses, and its stages long enough for an advert's
+    // load to land in the middle of play.
+    engine::Resources::SetRoot(RealAssets());
+    CommandLine o = Options();
+    o.autoplay = true;
+    o.stages = 12;
+    o.seed = 11;
+    o.printStageLines = false;
+    std::vector<std::string> runs[2];
+    std::vector<std::unique_ptr<char[]>> ballast;
+    for (auto& lines : runs) {
+        fs::remove_all(data);
+        fs::create_directories(data);
+        {
+            GameApp app(o);
+            ASSERT_TRUE(app.Start());
+            EXPECT_EQ(app.Run(), 0);
+            ASSERT_TRUE(app.Bot());
+            lines = app.Bot()->Lines();
+        }
+        // The next run's objects land elsewhere.
+        for (int i = 0; i < 64; ++i) ballast.push_back(std::make_unique<char[]>(static_cast<size_t>(97 * (i + 1))));
+    }
+    ASSERT_EQ(runs[0].size(), 12u);
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
 // Seed 454 draws, at its first attempt, the stage list and, at the next,
 // the item button: both must reach the game through the UI's clicks.
 TEST_F(AppScenarioTest, TheBotNowAndThenPicksAReachedStageFromTheListAndUsesTheItemButton) {

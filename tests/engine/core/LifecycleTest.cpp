@@ -189,3 +189,22 @@ TEST(RefAcrossEnginesTest, AReferenceKeptFromAnEarlierEngineReadsAsNone) {
     SceneObject& fresh = second.CreateObject("second");
     EXPECT_EQ(kept.Get(), nullptr) << "it would name " << fresh.Name();
 }
+
+// Ids freed at the end of a frame go in the order the objects were
+// destroyed, whatever the heap's addresses: the ids later objects get, and
+// with them the order of everything sorted by id, replay from a seed.
+TEST_F(LifecycleTest, DestroyedObjectsFreeTheirIdsInDestroyOrderNotByAddress) {
+    constexpr int kCount = 8;
+    std::vector<SceneObject*> children;
+    for (int i = 0; i < kCount; ++i) {
+        SceneObject& parent = engine.CreateObject("parent " + std::to_string(i));
+        children.push_back(&engine.CreateObject("child " + std::to_string(i), &parent));
+    }
+    std::vector<ObjectId> ids;
+    for (SceneObject* c : children) ids.push_back(c->Id());
+    for (int i = kCount - 1; i >= 0; --i) children[static_cast<size_t>(i)]->Destroy();
+    StepFrame();
+    // The last destroyed (child 0) freed its id last: the next object takes it.
+    for (int i = 0; i < kCount; ++i)
+        EXPECT_EQ(engine.CreateObject("new").Id().index, ids[static_cast<size_t>(i)].index) << "new object " << i;
+}

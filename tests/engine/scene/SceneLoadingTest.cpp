@@ -101,6 +101,17 @@ TEST_F(SceneLoadingTest, HeldBackActivationStopsAtNineTenthsUntilAllowed) {
     EXPECT_EQ(scenes.ActiveScene(), op->LoadedScene());
 }
 
+// Without the loader thread, an asynchronous load has read its file when
+// the call returns, so it takes the same frames on every run.
+TEST_F(SceneLoadingTest, WithoutTheLoaderThreadTheFileIsReadBeforeTheCallReturns) {
+    scenes.SetReadOnLoaderThread(false);
+    auto op = scenes.LoadSceneAsync("Game");
+    EXPECT_FALSE(op->IsDone()) << "the scene is still made in the next scene-loading phase";
+    StepFrame();
+    EXPECT_TRUE(op->IsDone()) << "done in the first frame, however long the read took";
+    EXPECT_NE(scenes.Find("Cannon"), nullptr);
+}
+
 TEST_F(SceneLoadingTest, ActivationCreatesAllThenDoneThenHandlersInSubscriptionOrder) {
     std::shared_ptr<SceneLoadOperation> op;
     auto handler = [&](const char* who) {

@@ -1,0 +1,74 @@
+// Service threads in lockstep: a run on a fixed time step gets every
+// service answer in the same frame, and in the same order, each time.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/services/ServiceWorker.h"
+
+using namespace engine;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct LockstepWorkers : ::testing::Test {
+    LockstepWorkers() { ServiceWorker::SetLockstep(true); }
+    ~LockstepWorkers() override { ServiceWorker::SetLockstep(false); }
+    void Log(const std::string& s) {
+        std::lock_guard lock(mutex);
+        log.push_back(s);
+    }
+    std::vector<std::string> Taken() {
+        std::lock_guard lock(mutex);
+        return log;
+    }
+    std::mutex mutex;
+    std::vector<std::string> log;
+};
+
+TEST_F(LockstepWorkers, TasksRunInsideStepsOnceTheirDelayHasPassedInStepTime) {
+    ServiceWorker worker("test");
+    ASSERT_TRUE(worker.Lockstep());
+    worker.Post([this] { Log("at once"); });
+    worker.Post([this] { Log("after 50 ms"); }, 50ms);
+    worker.Post([this] { Log("after 100 ms"); }, 100ms);
+    // However long the wall clock runs, nothing moves between steps.
+    std::this_thread::sleep_for(120ms);
+    EXPECT_TRUE(Taken().empty());
+    ServiceWorker::StepAll(40ms);
+    EXPECT_EQ(Taken(), (std::vector<std::string>{"at once"}));
+    ServiceWorker::StepAll(20ms);
+    EXPECT_EQ(Taken(), (std::vector<std::string>{"at once", "after 50 ms"}));
+    ServiceWorker::StepAll(39ms);
+    EXPECT_EQ(Taken().size(), 2u);
+    ServiceWorker::StepAll(1ms);
+    EXPECT_EQ(Taken().back(), "after 100 ms");
+}
+
+TEST_F(LockstepWorkers, WorkersTakeTheirTurnsInTheOrderTheyWereMade) {
+    ServiceWorker first("first"), second("second");
+    // Posted in the other order, and each task posts a follow-up due now.
+    second.Post([this, &second] {
+        Log("second");
+        second.Post([this] { Log("second again"); });
+    });
+    first.Post([this] { Log("first"); });
+    ServiceWorker::StepAll(16ms);
+    EXPECT_EQ(Taken(), (std::vector<std::string>{"first", "second", "second again"}));
+}
+
+TEST(ServiceWorkerTest, OutsideLockstepTasksRunOnTheClock) {
+    ServiceWorker worker("clock");
+    EXPECT_FALSE(worker.Lockstep());
+    std::atomic<int> ran{0};
+    worker.Post([&] { ++ran; }, 10ms);
+    worker.WaitIdle();
+    EXPECT_EQ(ran.load(), 1);
+}
+
+}  // namespace
