@@ -230,8 +230,7 @@ bool GameApp::Frame() {
     if (_bot) _bot->Frame(_events);
     _ui->Feed(_events);
     if (_options.loadingSeconds >= 0)
-        for (auto* loading : _engine->FindComponents<LoadingSceneController>(false))
-            loading->maxTimer = _options.loadingSeconds;
+        if (auto* loading = LoadingSceneController::Existing()) loading->maxTimer = _options.loadingSeconds;
 
     // Headless runs and scripted ones step fixed frames, as fast as they can
     // headless; windowed ones are paced by the window and measured here.

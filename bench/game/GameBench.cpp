@@ -10,7 +10,6 @@
 #include <fstream>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "apps/game/AutoplayBot.h"
@@ -96,18 +95,21 @@ CommandLine Options(const fs::path& data) {
 }
 
 // The game scene takes a drag: the aiming control is the topmost element
-// under its own centre.
-bool TakesADrag() {
+// under its own centre. The control is looked for until found, then kept.
+bool TakesADrag(engine::Ref<Joystick>& stick) {
     auto* events = engine::UiEvents::Current();
     auto* engine = engine::Engine::TryGet();
     if (!events || !engine) return false;
-    auto sticks = engine->FindComponents<Joystick>();
-    if (sticks.empty()) return false;
-    auto* rect = sticks.front()->Owner().GetComponent<engine::RectTransform>();
+    if (!stick) {
+        auto sticks = engine->FindComponents<Joystick>();
+        if (sticks.empty()) return false;
+        stick = engine::Ref<Joystick>(sticks.front());
+    }
+    auto* rect = stick->Owner().GetComponent<engine::RectTransform>();
     if (!rect) return false;
     const engine::UiRect r = rect->ScreenRect();
     const auto hit = events->Raycast({(r.min.x + r.max.x) * 0.5f, (r.min.y + r.max.y) * 0.5f});
-    return hit && hit->object && (hit->object == &sticks.front()->Owner() || hit->object->IsDescendantOf(sticks.front()->Owner()));
+    return hit && hit->object && (hit->object == &stick->Owner() || hit->object->IsDescendantOf(stick->Owner()));
 }
 
 void BM_StartToInteractive(benchmark::State& state) {
@@ -119,15 +121,20 @@ void BM_StartToInteractive(benchmark::State& state) {
         std::ofstream(data / "preferences.json") << "{\"Stage\": " << largest << "}";
         state.ResumeTiming();
         {
-            GameApp app(Options(data));
+            CommandLine o = Options(data);
+            // A player the consent form is not shown to: the form would
+            // cover the control, and answering it is the player's time.
+            o.serviceSettings.push_back("consent.required=0");
+            GameApp app(o);
             if (!app.Start()) {
                 state.SkipWithError("the game did not start");
                 break;
             }
-            while (!TakesADrag() && app.FramesRun() < 100000) {
-                app.Frame();
-                // The scene file is read on a loader thread.
-                if (app.FramesRun() > 60) std::this_thread::sleep_for(std::chrono::microseconds(50));
+            engine::Ref<Joystick> stick;
+            while (!TakesADrag(stick) && app.FramesRun() < 100000) app.Frame();
+            if (!TakesADrag(stick)) {
+                state.SkipWithError("the game scene never took a drag");
+                break;
             }
             frames = app.FramesRun();
             state.PauseTiming();
@@ -237,7 +244,6 @@ void BM_AutoplayStages(benchmark::State& state) {
                         done = lines - warmedAt >= 2 * slots;
                     }
                 }
-                if (app.FramesRun() > 60 && lines == 0) std::this_thread::sleep_for(std::chrono::microseconds(20));
             }
             for (size_t k = 0; k < slots; ++k) {
                 if (!sampled[k] || last[k].line == first[k].line) continue;

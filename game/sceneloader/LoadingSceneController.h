@@ -35,6 +35,8 @@ public:
     // The single loading screen, found or made; none only when its template
     // cannot be loaded (logged).
     static LoadingSceneController* Instance();
+    // The one made so far, if any: never searches the scene or makes one.
+    static LoadingSceneController* Existing() { return instance.Get(); }
     static LoadingSceneController* Create();
 
     void LoadScene(const std::string& sceneName);
