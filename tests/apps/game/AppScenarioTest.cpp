@@ -66,6 +66,21 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
+    // Starts a run, plays it to its end and gives the bot's lines.
+    static std::vector<std::string> PlayThrough(const CommandLine& o, long* frames = nullptr) {
+        GameApp app(o);
+        if (!app.Start()) {
+            ADD_FAILURE() << "the game did not start";
+            return {};
+        }
+        EXPECT_EQ(app.Run(), 0);
+        if (frames) *frames = app.FramesRun();
+        if (!app.Bot()) {
+            ADD_FAILURE() << "the run had no bot";
+            return {};
+        }
+        return app.Bot()->Lines();
+    }
     static int Money(const std::string& line) { return std::stoi(line.substr(line.rfind(' ') + 1)); }
 
     fs::path root, assets, data;
@@ -75,24 +90,16 @@ TEST_F(AppScenarioTest, TheBotWinsAStageAndANewRunContinuesAtTheNextWithTheMoney
     CommandLine o = Options();
     o.autoplay = true;
     o.stages = 1;
-    std::vector<std::string> first;
-    {
-        GameApp app(o);
-        ASSERT_TRUE(app.Start());
-        EXPECT_EQ(app.Run(), 0);
-        ASSERT_TRUE(app.Bot());
-        first = app.Bot()->Lines();
-        EXPECT_LT(app.FramesRun(), 20000);
-    }
+    long frames = 0;
+    const std::vector<std::string> first = PlayThrough(o, &frames);
+    EXPECT_LT(frames, 20000);
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0].rfind("stage 1 won shots ", 0), 0u) << first[0];
     EXPECT_NE(Record().find("\"Stage\": 1"), std::string::npos) << Record();
 
-    GameApp again(o);
-    ASSERT_TRUE(again.Start());
-    EXPECT_EQ(again.Run(), 0);
-    ASSERT_EQ(again.Bot()->Lines().size(), 1u);
-    const std::string& second = again.Bot()->Lines()[0];
+    const std::vector<std::string> again = PlayThrough(o);
+    ASSERT_EQ(again.size(), 1u);
+    const std::string& second = again[0];
     EXPECT_EQ(second.rfind("stage 2 ", 0), 0u) << second;
     // The first win paid its reward, and it was there at the next launch.
     EXPECT_GE(Money(second), 10) << second;
@@ -116,13 +123,7 @@ TEST_F(AppScenarioTest, TheSameSeedPlaysTheSameRunLineForLine) {
     for (auto& lines : runs) {
         fs::remove_all(data);
         fs::create_directories(data);
-        {
-            GameApp app(o);
-            ASSERT_TRUE(app.Start());
-            EXPECT_EQ(app.Run(), 0);
-            ASSERT_TRUE(app.Bot());
-            lines = app.Bot()->Lines();
-        }
+        lines = PlayThrough(o);
         // The next run's objects land elsewhere.
         for (int i = 0; i < 64; ++i) ballast.push_back(std::make_unique<char[]>(static_cast<size_t>(97 * (i + 1))));
     }
@@ -138,15 +139,9 @@ TEST_F(AppScenarioTest, TheBotNowAndThenPicksAReachedStageFromTheListAndUsesTheI
     o.autoplay = true;
     o.stages = 2;
     o.seed = 454;
-    std::vector<std::string> lines;
-    {
-        GameApp app(o);
-        ASSERT_TRUE(app.Start());
-        EXPECT_EQ(app.Run(), 0);
-        ASSERT_TRUE(app.Bot());
-        lines = app.Bot()->Lines();
-        EXPECT_LT(app.FramesRun(), 40000);
-    }
+    long frames = 0;
+    const std::vector<std::string> lines = PlayThrough(o, &frames);
+    EXPECT_LT(frames, 40000);
     ASSERT_EQ(lines.size(), 2u);
     // The record said stage 2; the list took the bot back to stage 1, the one other reached stage.
     EXPECT_EQ(lines[0].rfind("stage 1 won ", 0), 0u) << lines[0];
