@@ -54,6 +54,14 @@ bool TopmostIs(const SceneObject& owner, Vec2 p) {
     return hit && hit->object && (hit->object == &owner || hit->object->IsDescendantOf(owner));
 }
 
+// `object` has a rectangle and is the topmost element at its centre: nothing lies over it there.
+bool TopmostAtCentre(const SceneObject& object) {
+    const auto* rect = object.GetComponent<RectTransform>();
+    if (!rect) return false;
+    const UiRect r = rect->ScreenRect();
+    return TopmostIs(object, {(r.min.x + r.max.x) * 0.5f, (r.min.y + r.max.y) * 0.5f});
+}
+
 }  // namespace
 
 AutoplayBot::AutoplayBot(Options options)
@@ -346,10 +354,7 @@ namespace {
 // An interactable button on `object`, topmost at its centre (a click there reaches it).
 bool Clickable(SceneObject* object) {
     Button* b = object ? object->GetComponent<Button>() : nullptr;
-    auto* rect = object ? object->GetComponent<RectTransform>() : nullptr;
-    if (!b || !rect || !Interactable(*b)) return false;
-    const UiRect r = rect->ScreenRect();
-    return TopmostIs(*object, {(r.min.x + r.max.x) * 0.5f, (r.min.y + r.max.y) * 0.5f});
+    return b && Interactable(*b) && TopmostAtCentre(*object);
 }
 }  // namespace
 
@@ -428,9 +433,7 @@ bool AutoplayBot::AttemptChoice(std::vector<InputEvent>& events) {
         // A prompt or an advert over the whole screen is answered first (the
         // shot's turn does that), the choice kept for when it has gone.
         const SceneObject& stick = Engine::Get().FindComponents<Joystick>().front()->Owner();
-        const auto* stickRect = stick.GetComponent<RectTransform>();
-        const UiRect sr = stickRect ? stickRect->ScreenRect() : UiRect{};
-        if (stickRect && !TopmostIs(stick, {(sr.min.x + sr.max.x) * 0.5f, (sr.min.y + sr.max.y) * 0.5f})) {
+        if (stick.GetComponent<RectTransform>() && !TopmostAtCentre(stick)) {
             _menuSince = now;
             return false;
         }
