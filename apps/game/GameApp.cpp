@@ -172,7 +172,9 @@ bool GameApp::Start() {
     return true;
 }
 
-bool GameApp::WriteScreenshot() {
+bool GameApp::WriteScreenshot() { return SaveScreenshot(_options.screenshot); }
+
+bool GameApp::SaveScreenshot(const std::string& path) {
     // The frame is drawn again now, as it stands at quit, whichever way the
     // run ended (the back buffer of a presented frame holds nothing certain).
     _render->DrawFrame();
@@ -181,11 +183,11 @@ bool GameApp::WriteScreenshot() {
         Log::Error("No screenshot: this run draws no pixels");
         return false;
     }
-    if (!WritePng(_options.screenshot, pixels->Width(), pixels->Height(), pixels->Pixels())) {
-        Log::Error("The screenshot could not be written to {0}", _options.screenshot);
+    if (!WritePng(path, pixels->Width(), pixels->Height(), pixels->Pixels())) {
+        Log::Error("The screenshot could not be written to {0}", path);
         return false;
     }
-    Log::Info("Screenshot written to {0}", _options.screenshot);
+    Log::Info("Screenshot written to {0}", path);
     return true;
 }
 

@@ -53,8 +53,10 @@ void HouseAdvert::Build() {
 
     ServiceUi::AddText(ServiceUi::Rect(card, "Format", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -150}, {800, 90}),
                        AdFormatTitle(_plan.format), 72);
-    ServiceUi::AddText(ServiceUi::Rect(card, "Title", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -260}, {800, 110}),
-                       "VOXEL CANNON", 96, Color(1.0f, 0.78f, 0.24f));
+    Text& title = ServiceUi::AddText(ServiceUi::Rect(card, "Title", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -260}, {820, 110}),
+                                     "VOXEL CANNON", 96, Color(1.0f, 0.78f, 0.24f));
+    title.wrap = false;
+    title.shrinkToFit = true;
 
     SceneObject& art = ServiceUi::Rect(card, "Art", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {490, 490});
     for (int y = 0; y < 7; ++y)
@@ -67,7 +69,9 @@ void HouseAdvert::Build() {
         }
 
     const char* line = _plan.format == AdFormat::Rewarded ? "Watch to the end for your reward" : "Break every colour!";
-    ServiceUi::AddText(ServiceUi::Rect(card, "Tagline", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 330}, {820, 80}), line, 48);
+    Text& tagline = ServiceUi::AddText(ServiceUi::Rect(card, "Tagline", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 330}, {820, 80}), line, 48);
+    tagline.wrap = false;
+    tagline.shrinkToFit = true;
 
     SceneObject& play = ServiceUi::Rect(card, "Play", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 150}, {640, 150});
     Image& playImage = ServiceUi::AddImage(play, ServiceUi::kPrimary, 48);

@@ -22,7 +22,7 @@ class Font : public Asset {
 public:
     static constexpr const char* kAssetTypeName = "Font";
     static constexpr int kMissingGlyph = -1;
-    static constexpr const char* kDefaultPath = "Fonts/DejaVuSans";
+    static constexpr const char* kDefaultPath = "Fonts/DejaVuSans-Bold";
 
     ~Font() override;
 

@@ -30,7 +30,8 @@ void WinUI::DescribeFields(engine::ComponentTypeBuilder<WinUI>& t) {
     t.Field("noThanks", &WinUI::noThanks)
         .Field("roulette", &WinUI::roulette)
         .Field("text", &WinUI::text)
-        .Field("claimButtonText", &WinUI::claimButtonText);
+        .Field("claimButtonText", &WinUI::claimButtonText)
+        .Field("covers", &WinUI::covers);
     t.Method("OnClaimButtonClicked", &WinUI::OnClaimButtonClicked)
         .Method("OnNoThanksButtonClicked", &WinUI::OnNoThanksButtonClicked);
 }
@@ -40,7 +41,16 @@ void WinUI::OnActivate() {
     StartTask(ActivateWinUIAfterDelay(1.5f));
 }
 
-void WinUI::OnDeactivate() { SetBackdropAlpha(0.0f); }
+void WinUI::OnDeactivate() {
+    SetBackdropAlpha(0.0f);
+    ShowCovered(true);
+}
+
+void WinUI::ShowCovered(bool show) {
+    // Its label only: the object stays active, so its counting goes on.
+    if (engine::SceneObject* o = covers.Get())
+        if (auto* label = o->GetComponent<engine::Text>()) label->SetEnabled(show);
+}
 
 void WinUI::OnFirstFrame() {
     if (!roulette) {
@@ -57,6 +67,7 @@ void WinUI::OnFrame() { UiLabels::WriteNumber(claimButtonText, _reward * Advanta
 engine::FrameTask WinUI::ActivateWinUIAfterDelay(float delay) {
     co_await engine::Seconds{delay};
     SetChildrenActive(Owner(), true);
+    ShowCovered(false);
     if (engine::SceneObject* o = noThanks.Get()) o->SetActive(false);
     _reward = Managers::Game().GetReward();
     UiLabels::Write(text, "+ " + std::to_string(_reward));

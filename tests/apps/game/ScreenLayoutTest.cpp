@@ -1,0 +1,434 @@
+// Every screen a player meets, at every window shape the game is played in,
+// checked from the laid-out rectangles: nothing a player reads or touches
+// overlaps anything else, leaves the window or its play column, or runs out
+// of its own box, and every touch target is at least 120 x 120 canvas units.
+// The real game runs headless through its own launch (loading screen, consent
+// form, app-open advert) and each screen is opened as the game opens it.
+//
+// With VC_LAYOUT_SHOTS=DIR the same tour runs in an offscreen window and
+// writes a picture of every screen to DIR/<size>/<screen>.png.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+
+#include "apps/game/GameApp.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/services/HouseAdvert.h"
+#include "engine/services/ServiceDialog.h"
+#include "engine/services/Services.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "game/core/AdManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/Managers.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+fs::path RealAssets() {
+    const char* env = std::getenv("VC_ASSETS_DIR");
+    return env ? fs::path(env) : fs::path(VC_SOURCE_ASSETS);
+}
+
+struct WindowShape {
+    const char* name;
+    Vec2Int size;
+};
+
+void PrintTo(const WindowShape& s, std::ostream* os) { *os << s.name; }
+
+// What the check sees of one label or button.
+struct Item {
+    const SceneObject* object = nullptr;
+    UiRect laid;     // window pixels, as laid out
+    UiRect rect;     // inside the scroll views it is in
+    UiRect shown;    // the part inside every clip
+    UiRect column;   // its canvas's rectangle
+    float scale = 1;  // pixels per canvas unit
+    int order = 0;    // draw order
+    bool button = false;
+    const Text* text = nullptr;
+};
+
+// An image drawn nearly opaque: what lies wholly under it is out of sight.
+struct Cover {
+    const SceneObject* object;
+    UiRect rect;
+    int order;
+};
+
+bool IsBelow(const SceneObject* o, const SceneObject* ancestor) {
+    for (const SceneObject* p = o; p; p = p->Parent())
+        if (p == ancestor) return true;
+    return false;
+}
+
+std::string PathOf(const SceneObject* o) {
+    std::string path = o->Name();
+    for (const SceneObject* p = o->Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    return path;
+}
+
+UiRect Intersect(const UiRect& a, const UiRect& b) {
+    return {{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)}, {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
+}
+bool Empty(const UiRect& r, float slack = 0) { return r.max.x - r.min.x <= slack || r.max.y - r.min.y <= slack; }
+bool Inside(const UiRect& inner, const UiRect& outer, float slack = 1) {
+    return inner.min.x >= outer.min.x - slack && inner.min.y >= outer.min.y - slack && inner.max.x <= outer.max.x + slack &&
+           inner.max.y <= outer.max.y + slack;
+}
+std::string Describe(const UiRect& r, float scale) {
+    std::ostringstream s;
+    s << "(" << std::lround(r.min.x / scale) << ", " << std::lround(r.min.y / scale) << ")-(" << std::lround(r.max.x / scale)
+      << ", " << std::lround(r.max.y / scale) << ")";
+    return s.str();
+}
+
+class ScreenLayoutTest : public ::testing::TestWithParam<WindowShape> {
+protected:
+    ScreenLayoutTest() {
+        std::random_device rd;
+        root = fs::temp_directory_path() / ("vc-layout-" + std::to_string(rd()));
+        fs::create_directories(root / "data");
+        Resources::SetRoot(RealAssets());
+        if (const char* dir = std::getenv("VC_LAYOUT_SHOTS")) {
+            shots = fs::path(dir) / GetParam().name;
+            fs::create_directories(shots);
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            setenv("SDL_AUDIODRIVER", "dummy", 0);
+        }
+    }
+    ~ScreenLayoutTest() override {
+        app.reset();
+        Services::Reset();
+        Resources::SetRoot({});
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    // A first launch: the loading screen, the consent form, adverts that
+    // load at once and may be closed at once.
+    bool Launch(Vec2Int size, const std::string& record = "") {
+        if (!record.empty()) std::ofstream(root / "data" / PreferenceStore::FileName) << record;
+        CommandLine o;
+        o.headless = shots.empty();
+        o.width = size.x;
+        o.height = size.y;
+        o.seed = 3;
+        o.dataDir = (root / "data").string();
+        o.loadingSeconds = 0.5f;
+        o.frames = 1000000;  // fixed frames of 1/60 s in a window too
+        o.printStageLines = false;
+        for (const char* s : {"consent.required=true", "ads.fill=1", "ads.latency_ms=0", "ads.countdown_s=0",
+                              "ads.reward_s=0", "consent.latency_ms=0", "review.latency_ms=0"})
+            o.serviceSettings.push_back(s);
+        app = std::make_unique<GameApp>(o);
+        return app->Start();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) app->Frame();
+    }
+    // Frames until `ready` holds; false after `limit` frames.
+    // No screen between two others: the loading screen not fading in or out.
+    static bool Settled() {
+        SceneObject* loading = Open("LoadingUI");
+        const CanvasGroup* g = loading ? loading->GetComponent<CanvasGroup>() : nullptr;
+        return !g || g->alpha <= 0.0f || g->alpha >= 1.0f;
+    }
+    bool Until(const std::function<bool()>& ready, int limit = 900) {
+        for (int i = 0; i < limit; ++i) {
+            if (ready()) return true;
+            app->Frame();
+        }
+        return ready();
+    }
+    static SceneObject* Open(const char* name) {
+        SceneObject* o = Engine::Get().Find(name);
+        return o && o->ActiveInHierarchy() && !o->IsDestroyPending() ? o : nullptr;
+    }
+    static void Click(const char* path) {
+        SceneObject* o = Engine::Get().Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        Button* b = o->GetComponent<Button>();
+        ASSERT_NE(b, nullptr) << path;
+        b->Click();
+    }
+    static void Choose(const char* dialog, int choice) {
+        SceneObject* o = Open(dialog);
+        ASSERT_NE(o, nullptr) << dialog;
+        o->GetComponent<ServiceDialog>()->Choose(choice);
+    }
+    static void CloseAdvert() {
+        SceneObject* o = Open("HouseAdvert");
+        ASSERT_NE(o, nullptr);
+        Button* close = o->GetComponent<HouseAdvert>()->CloseButton();
+        ASSERT_NE(close, nullptr) << "the advert may be closed";
+        close->Click();
+    }
+
+    // Every visible label and button of every canvas, in draw order.
+    void Collect(std::vector<Item>& items, std::vector<Cover>& covers) const {
+        int order = 0;
+        for (Canvas* canvas : Canvas::DrawOrder()) {
+            const UiPlacement rootPlacement = canvas->RootPlacement();
+            const UiRect column = rootPlacement.ScreenRect();
+            const UiRect unbounded{{-1e9f, -1e9f}, {1e9f, 1e9f}};
+            Walk(canvas->Owner(), rootPlacement, true, column, unbounded, 1.0f, nullptr, order, items, covers);
+        }
+    }
+    static void Walk(const SceneObject& o, const UiPlacement& parent, bool isRoot, const UiRect& column, UiRect clip,
+                     float alpha, const SceneObject* button, int& order, std::vector<Item>& items,
+                     std::vector<Cover>& covers) {
+        if (!o.ActiveInHierarchy() || o.IsDestroyPending()) return;
+        const UiPlacement p = isRoot ? parent : RectTransform::PlaceChild(parent, o);
+        const UiRect rect = p.turn.Bounds(p.ScreenRect());
+        if (const CanvasGroup* g = o.GetComponent<CanvasGroup>(); g && g->Enabled()) alpha *= g->alpha;
+        if (alpha < 0.05f) return;  // faded out: not seen, not touched
+        const float scale = std::min(p.scale.x, p.scale.y);
+        const UiRect shown = Intersect(Intersect(rect, clip), column);
+        const int at = order++;
+        const Button* b = o.GetComponent<Button>();
+        if (b && b->Enabled() && !Empty(shown)) {
+            items.push_back({&o, rect, Intersect(rect, clip), shown, column, scale, at, true, nullptr});
+            button = &o;
+        }
+        const Text* t = o.GetComponent<Text>();
+        if (t && t->Enabled() && !t->text.empty() && t->color.a * alpha > 0.05f && !Empty(shown))
+            items.push_back({&o, rect, Intersect(rect, clip), shown, column, scale, at, false, t});
+        if (const Image* image = o.GetComponent<Image>(); image && image->Enabled() && image->color.a * alpha >= 0.9f)
+            covers.push_back({&o, shown, at});
+        if (const ScrollRect* s = o.GetComponent<ScrollRect>(); s && s->Enabled()) clip = Intersect(clip, rect);
+        for (int i = 0; i < o.ChildCount(); ++i)
+            Walk(o.Child(i), p, false, column, clip, alpha, button, order, items, covers);
+    }
+
+    // The checks on the screen as it stands.
+    void Check(const std::string& screen) {
+        if (!shots.empty()) EXPECT_TRUE(app->SaveScreenshot((shots / (screen + ".png")).string())) << screen;
+        ++screensChecked;
+        std::vector<Item> all;
+        std::vector<Cover> covers;
+        Collect(all, covers);
+        // Out of sight: wholly under an opaque image drawn later (not its own).
+        std::vector<Item> items;
+        for (const Item& i : all) {
+            const bool hidden = std::any_of(covers.begin(), covers.end(), [&](const Cover& c) {
+                return c.order > i.order && !IsBelow(c.object, i.object) && Inside(i.shown, c.rect, 0.5f);
+            });
+            if (!hidden) items.push_back(i);
+        }
+        const std::string where = std::string(GetParam().name) + ", " + screen + ": ";
+        EXPECT_FALSE(items.empty()) << where << "nothing on screen";
+        for (const Item& i : items) {
+            const std::string name = PathOf(i.object);
+            EXPECT_TRUE(Inside(i.rect, i.column))
+                << where << name << " " << Describe(i.rect, i.scale) << " leaves the window or its column "
+                << Describe(i.column, i.scale);
+            if (i.button) {
+                const float w = (i.laid.max.x - i.laid.min.x) / i.scale, h = (i.laid.max.y - i.laid.min.y) / i.scale;
+                EXPECT_TRUE(w >= 119.5f && h >= 119.5f) << where << name << " is a touch target of " << w << " x " << h;
+            }
+            if (i.text) {
+                const UiRect box = i.laid;
+                const int px = i.text->DrawnPixelSize(i.scale, box);
+                const TextLayoutResult layout = i.text->Layout(px, box.max.x - box.min.x);
+                EXPECT_LE(layout.width, box.max.x - box.min.x + 1) << where << "\"" << i.text->text << "\" runs out of " << name;
+                EXPECT_LE(layout.Height(), (box.max.y - box.min.y) * 1.35f + 1)
+                    << where << "\"" << i.text->text << "\" (" << layout.lines.size() << " lines) runs out of " << name;
+                const float contrast = Contrast(*i.text);
+                EXPECT_GE(contrast, 4.5f) << where << "\"" << i.text->text << "\" on " << name << " reads at " << contrast << ":1";
+            }
+        }
+        // Two things a player reads or touches never share pixels; a label on
+        // its own button, or a button inside another, is one thing.
+        for (size_t a = 0; a < items.size(); ++a)
+            for (size_t b = a + 1; b < items.size(); ++b) {
+                const Item& x = items[a];
+                const Item& y = items[b];
+                if (IsBelow(x.object, y.object) || IsBelow(y.object, x.object)) continue;
+                if (x.text && y.text == nullptr && IsBelow(x.object, y.object)) continue;
+                if (Empty(Intersect(x.shown, y.shown), 1.0f)) continue;
+                if (ButtonOwning(x) == ButtonOwning(y) && ButtonOwning(x)) continue;
+                ADD_FAILURE() << where << PathOf(x.object) << " " << Describe(x.shown, x.scale) << " overlaps "
+                              << PathOf(y.object) << " " << Describe(y.shown, y.scale);
+            }
+    }
+    // Relative luminance and contrast ratio of two colours.
+    static float Luminance(Color c) {
+        const auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+    }
+    static float Ratio(Color a, Color b) {
+        const float x = Luminance(a), y = Luminance(b);
+        return (std::max(x, y) + 0.05f) / (std::min(x, y) + 0.05f);
+    }
+    static Color Over(Color top, Color under) {
+        const float a = std::clamp(top.a, 0.0f, 1.0f);
+        return {top.r * a + under.r * (1 - a), top.g * a + under.g * (1 - a), top.b * a + under.b * (1 - a), 1};
+    }
+    // What a label reads at: against the filled shape it sits on, or, with a
+    // dark outline of its own (the game's type on the sky), against that.
+    static float Contrast(const Text& t) {
+        const Image* under = nullptr;
+        for (const SceneObject* p = &t.Owner(); p && !under; p = p->Parent())
+            if (const Image* image = p->GetComponent<Image>(); image && image->Enabled() && image->color.a >= 0.85f) under = image;
+        float best = 0;
+        if (t.outlineWidth >= 3 && t.outlineColor.a >= 0.75f) {
+            const Color outline = Over(t.outlineColor, Color(0.5f, 0.5f, 0.5f, 1));
+            best = Ratio(Over(t.color, outline), outline);
+        }
+        if (under) {
+            const Color back = Over(under->color, Color(0.1f, 0.1f, 0.15f, 1));
+            best = std::max(best, Ratio(Over(t.color, back), back));
+        }
+        return best;
+    }
+    // The button a label sits on, if any.
+    static const SceneObject* ButtonOwning(const Item& i) {
+        for (const SceneObject* p = i.object; p; p = p->Parent())
+            if (const Button* b = p->GetComponent<Button>(); b && b->Enabled()) return p;
+        return nullptr;
+    }
+
+    // The whole tour: a first launch, then every screen of the game.
+    void Tour() {
+        ASSERT_TRUE(Launch(GetParam().size));
+        ASSERT_TRUE(Until([] { return Open("LoadingUI") != nullptr; }, 30)) << "the loading screen";
+        ASSERT_TRUE(Until([] { return Settled(); }, 120));
+        Check("loading");
+        // The consent form and the app-open advert, in the order the launch shows them.
+        bool asked = false, advertised = false;
+        ASSERT_TRUE(Until([&] {
+            if (!Settled()) return false;
+            if (!asked && Open("ConsentForm")) {
+                Frames(2);
+                Check("consent");
+                Choose("ConsentForm", 0);
+                asked = true;
+            }
+            if (!advertised && Open("HouseAdvert")) {
+                Frames(2);
+                Check("app-open advert");
+                CloseAdvert();
+                advertised = true;
+            }
+            return asked && advertised && Open("Canvas/ItemButton") && !Open("LoadingUI");
+        })) << "asked " << asked << ", advert " << advertised;
+        ASSERT_TRUE(Until([] { return Open("HouseBanner") != nullptr; }, 300)) << "the banner";
+        Frames(20);
+        Check("hud");
+
+        Click("Canvas/Settings/SettingsButton");
+        Frames(30);
+        Check("settings");
+        if (Open("Canvas/Settings/Panel/Privacy")) {
+            Click("Canvas/Settings/Panel/Privacy");
+            ASSERT_TRUE(Until([] { return Open("PrivacyOptionsForm") != nullptr; }, 120));
+            Frames(2);
+            Check("privacy options");
+            Choose("PrivacyOptionsForm", 0);
+            Frames(2);
+        }
+        Click("Canvas/Settings/SettingsButton");
+        Frames(30);
+
+        Click("Canvas/StageSelect/StageButton");
+        Frames(10);
+        Check("stage list");
+        Click("Canvas/StageSelect/StageList/Panel/Close");
+        Frames(10);
+
+        for (const auto& [show, name] : {std::pair{&AdManager::ShowInterstitialAd, "interstitial advert"},
+                                         std::pair{&AdManager::ShowRewardedAd, "rewarded advert"}}) {
+            ASSERT_TRUE(Until([] { return Open("HouseAdvert") == nullptr; }, 60));
+            (AdManager::Instance().*show)();
+            ASSERT_TRUE(Until([] { return Open("HouseAdvert") != nullptr; }, 120)) << name;
+            Frames(2);
+            Check(name);
+            CloseAdvert();
+            Frames(5);
+        }
+
+        std::string error;
+        ASSERT_TRUE(Services::Settings().Set("net.reachable", "false", error)) << error;
+        Frames(10);
+        Check("offline alert");
+        ASSERT_TRUE(Services::Settings().Set("net.reachable", "true", error)) << error;
+        Frames(10);
+
+        SceneObject* prompt = Engine::Get().Find("Canvas/ReviewPanel");
+        if (!prompt) {
+            for (const auto& r : Engine::Get().Roots())
+                if (r->Name() == "Canvas") prompt = r->Find("ReviewPanel");
+        }
+        ASSERT_NE(prompt, nullptr);
+        prompt->SetActive(true);
+        Frames(20);
+        Check("review prompt");
+        Click("Canvas/ReviewPanel/Panel/ReviewAccept");
+        if (Until([] { return Open("ReviewFlow") != nullptr; }, 120)) {
+            Frames(2);
+            Check("review dialog");
+            Choose("ReviewFlow", 0);
+        }
+        Frames(10);
+        prompt->SetActive(false);
+
+        // A rich player on a good run: the widest numbers a player meets.
+        GameManager& game = Managers::Game();
+        game.GetMoney(9271125);
+        game.GameStart();
+        game.GetScore(987650);
+        game.Win();
+        Frames(200);  // the win screen opens 3 s in
+        Check("win");
+        Click("Canvas/Win/NoThanks");
+        Frames(60);
+
+        // Out of balls: the state a player's last miss leaves.
+        game.GameStart();
+        game.CannonballCount = 0;
+        game.NoMoreBall();
+        Frames(60);
+        Check("defeat");
+    }
+
+    fs::path root, shots;
+    std::unique_ptr<GameApp> app;
+    int screensChecked = 0;
+};
+
+TEST_P(ScreenLayoutTest, EveryScreenFitsTheWindowWithNothingOverlapping) {
+    Tour();
+    EXPECT_GE(screensChecked, 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutTest,
+                         ::testing::Values(WindowShape{"Phone540x960", {540, 960}},
+                                           WindowShape{"Phone1080x1920", {1080, 1920}},
+                                           WindowShape{"TallPhone1080x2400", {1080, 2400}},
+                                           WindowShape{"Tablet768x1024", {768, 1024}},
+                                           WindowShape{"Landscape1280x720", {1280, 720}},
+                                           WindowShape{"Landscape1920x1080", {1920, 1080}},
+                                           WindowShape{"UltraWide2560x1080", {2560, 1080}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
