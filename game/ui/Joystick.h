@@ -41,8 +41,9 @@ public:
     void OnEndDrag(const engine::PointerData& pointer) override;
     bool BeginsOnFirstMove() const override { return true; }
 
-private:
     // The fire vector at `pixels` on the current screen; false when it has no area.
     bool FireVector(engine::Vec2 pixels, engine::Vec3& out) const;
+
+private:
     void ShowLine(bool show);
 };

@@ -68,11 +68,13 @@ struct Item {
     const Text* text = nullptr;
 };
 
-// An image drawn nearly opaque: what lies wholly under it is out of sight.
+// A plain filled shape (no sprite with holes in it): what lies wholly under
+// it shows through only as much as it lets through.
 struct Cover {
     const SceneObject* object;
     UiRect rect;
     int order;
+    float alpha;
 };
 
 bool IsBelow(const SceneObject* o, const SceneObject* ancestor) {
@@ -213,8 +215,9 @@ protected:
         const Text* t = o.GetComponent<Text>();
         if (t && t->Enabled() && !t->text.empty() && t->color.a * alpha > 0.05f && !Empty(shown))
             items.push_back({&o, rect, Intersect(rect, clip), shown, column, scale, at, false, t});
-        if (const Image* image = o.GetComponent<Image>(); image && image->Enabled() && image->color.a * alpha >= 0.9f)
-            covers.push_back({&o, shown, at});
+        if (const Image* image = o.GetComponent<Image>();
+            image && image->Enabled() && !image->sprite && image->color.a * alpha >= 0.05f)
+            covers.push_back({&o, shown, at, image->color.a * alpha});
         if (const ScrollRect* s = o.GetComponent<ScrollRect>(); s && s->Enabled()) clip = Intersect(clip, rect);
         for (int i = 0; i < o.ChildCount(); ++i)
             Walk(o.Child(i), p, false, column, clip, alpha, button, order, items, covers);
@@ -227,13 +230,14 @@ protected:
         std::vector<Item> all;
         std::vector<Cover> covers;
         Collect(all, covers);
-        // Out of sight: wholly under an opaque image drawn later (not its own).
+        // Out of sight: under shapes drawn later (not its own) that let less
+        // than a tenth of it through; a dimming backdrop alone does not hide it.
         std::vector<Item> items;
         for (const Item& i : all) {
-            const bool hidden = std::any_of(covers.begin(), covers.end(), [&](const Cover& c) {
-                return c.order > i.order && !IsBelow(c.object, i.object) && Inside(i.shown, c.rect, 0.5f);
-            });
-            if (!hidden) items.push_back(i);
+            float through = 1;
+            for (const Cover& c : covers)
+                if (c.order > i.order && !IsBelow(c.object, i.object) && Inside(i.shown, c.rect, 0.5f)) through *= 1 - c.alpha;
+            if (through >= 0.1f) items.push_back(i);
         }
         const std::string where = std::string(GetParam().name) + ", " + screen + ": ";
         EXPECT_FALSE(items.empty()) << where << "nothing on screen";
