@@ -223,8 +223,8 @@ protected:
             Walk(o.Child(i), p, false, column, clip, alpha, button, order, items, covers);
     }
 
-    // The checks on the screen as it stands.
-    void Check(const std::string& screen) {
+    // The checks on the screen as it stands; `shown` must all be in sight.
+    void Check(const std::string& screen, const std::vector<const char*>& shown) {
         if (!shots.empty()) EXPECT_TRUE(app->SaveScreenshot((shots / (screen + ".png")).string())) << screen;
         ++screensChecked;
         std::vector<Item> all;
@@ -241,6 +241,9 @@ protected:
         }
         const std::string where = std::string(GetParam().name) + ", " + screen + ": ";
         EXPECT_FALSE(items.empty()) << where << "nothing on screen";
+        for (const char* path : shown)
+            EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const Item& i) { return PathOf(i.object) == path; }))
+                << where << path << " is not in sight";
         for (const Item& i : items) {
             const std::string name = PathOf(i.object);
             EXPECT_TRUE(Inside(i.rect, i.column))
@@ -312,25 +315,32 @@ protected:
         return nullptr;
     }
 
+    // What every screen of its kind shows.
+    static inline const std::vector<const char*> kAdvert = {"HouseAdvert/Card", "HouseAdvert/Card/Title",
+                                                                   "HouseAdvert/Card/Play/Label", "HouseAdvert/Close"};
+    static inline const std::vector<const char*> kHud = {
+        "Canvas/HUD/Stage",     "Canvas/HUD/Money/Value",         "Canvas/HUD/BallsLeft/Count",     "Canvas/ItemButton",
+        "Canvas/StartHint",     "Canvas/Settings/SettingsButton", "Canvas/StageSelect/StageButton", "HouseBanner/Strip"};
+
     // The whole tour: a first launch, then every screen of the game.
     void Tour() {
         ASSERT_TRUE(Launch(GetParam().size));
         ASSERT_TRUE(Until([] { return Open("LoadingUI") != nullptr; }, 30)) << "the loading screen";
         ASSERT_TRUE(Until([] { return Settled(); }, 120));
-        Check("loading");
+        Check("loading", {"LoadingUI/Title", "LoadingUI/Hint"});
         // The consent form and the app-open advert, in the order the launch shows them.
         bool asked = false, advertised = false;
         ASSERT_TRUE(Until([&] {
             if (!Settled()) return false;
             if (!asked && Open("ConsentForm")) {
                 Frames(2);
-                Check("consent");
+                Check("consent", {"ConsentForm/Panel/Title", "ConsentForm/Panel/Message", "ConsentForm/Panel/Choice0"});
                 Choose("ConsentForm", 0);
                 asked = true;
             }
             if (!advertised && Open("HouseAdvert")) {
                 Frames(2);
-                Check("app-open advert");
+                Check("app-open advert", kAdvert);
                 CloseAdvert();
                 advertised = true;
             }
@@ -338,16 +348,16 @@ protected:
         })) << "asked " << asked << ", advert " << advertised;
         ASSERT_TRUE(Until([] { return Open("HouseBanner") != nullptr; }, 300)) << "the banner";
         Frames(20);
-        Check("hud");
+        Check("hud", kHud);
 
         Click("Canvas/Settings/SettingsButton");
         Frames(30);
-        Check("settings");
+        Check("settings", {"Canvas/Settings/Panel/Sound", "Canvas/Settings/Panel/Vibrate", "Canvas/Settings/SettingsButton"});
         if (Open("Canvas/Settings/Panel/Privacy")) {
             Click("Canvas/Settings/Panel/Privacy");
             ASSERT_TRUE(Until([] { return Open("PrivacyOptionsForm") != nullptr; }, 120));
             Frames(2);
-            Check("privacy options");
+            Check("privacy options", {"PrivacyOptionsForm/Panel/Title", "PrivacyOptionsForm/Panel/Choice0"});
             Choose("PrivacyOptionsForm", 0);
             Frames(2);
         }
@@ -356,7 +366,8 @@ protected:
 
         Click("Canvas/StageSelect/StageButton");
         Frames(10);
-        Check("stage list");
+        Check("stage list", {"Canvas/StageSelect/StageList/Panel/Title", "Canvas/StageSelect/StageList/Panel/Close",
+                             "Canvas/StageSelect/StageList/Panel/View/Content/Stage1"});
         Click("Canvas/StageSelect/StageList/Panel/Close");
         Frames(10);
 
@@ -366,7 +377,7 @@ protected:
             (AdManager::Instance().*show)();
             ASSERT_TRUE(Until([] { return Open("HouseAdvert") != nullptr; }, 120)) << name;
             Frames(2);
-            Check(name);
+            Check(name, kAdvert);
             CloseAdvert();
             Frames(5);
         }
@@ -374,7 +385,7 @@ protected:
         std::string error;
         ASSERT_TRUE(Services::Settings().Set("net.reachable", "false", error)) << error;
         Frames(10);
-        Check("offline alert");
+        Check("offline alert", {"Canvas/OfflineAlert/Panel/Title", "Canvas/OfflineAlert/Panel/Hint"});
         ASSERT_TRUE(Services::Settings().Set("net.reachable", "true", error)) << error;
         Frames(10);
 
@@ -386,11 +397,12 @@ protected:
         ASSERT_NE(prompt, nullptr);
         prompt->SetActive(true);
         Frames(20);
-        Check("review prompt");
+        Check("review prompt", {"Canvas/ReviewPanel/Panel/Title", "Canvas/ReviewPanel/Panel/ReviewAccept",
+                                "Canvas/ReviewPanel/Panel/ReviewLater"});
         Click("Canvas/ReviewPanel/Panel/ReviewAccept");
         if (Until([] { return Open("ReviewFlow") != nullptr; }, 120)) {
             Frames(2);
-            Check("review dialog");
+            Check("review dialog", {"ReviewFlow/Panel/Title", "ReviewFlow/Panel/Choice0"});
             Choose("ReviewFlow", 0);
         }
         Frames(10);
@@ -403,7 +415,8 @@ protected:
         game.GetScore(987650);
         game.Win();
         Frames(200);  // the win screen opens 3 s in
-        Check("win");
+        Check("win", {"Canvas/Win/Title", "Canvas/Win/Reward/Money", "Canvas/Win/Claim", "Canvas/Win/NoThanks", "Canvas/HUD/Money/Value",
+                     "HouseBanner/Strip"});
         Click("Canvas/Win/NoThanks");
         Frames(60);
 
@@ -412,7 +425,8 @@ protected:
         game.CannonballCount = 0;
         game.NoMoreBall();
         Frames(60);
-        Check("defeat");
+        Check("defeat", {"Canvas/Defeat/Panel/Title", "Canvas/Defeat/Panel/MoreBallsMoney", "Canvas/Defeat/Panel/MoreBallsAd",
+                        "Canvas/Defeat/Panel/Restart", "Canvas/HUD/BallsLeft/Count", "HouseBanner/Strip"});
     }
 
     fs::path root, shots;
@@ -424,6 +438,39 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsTheWindowWithNothingOverlapping) {
     Tour();
     EXPECT_GE(screensChecked, 12);
 }
+
+// A window resized mid-run (a desktop window dragged, a phone turned): the
+// screens lay themselves out again at the new shape.
+class ScreenLayoutResizeTest : public ScreenLayoutTest {};
+
+TEST_P(ScreenLayoutResizeTest, AWindowResizedMidRunLaysEveryScreenOutAgain) {
+    ASSERT_TRUE(Launch(GetParam().size));
+    ASSERT_NE(app->Headless(), nullptr) << "resized through the headless platform";
+    ASSERT_TRUE(Until([] {
+        if (!Settled()) return false;
+        if (Open("ConsentForm")) Choose("ConsentForm", 0);
+        if (Open("HouseAdvert")) CloseAdvert();
+        return Open("Canvas/ItemButton") && Open("HouseBanner") && !Open("LoadingUI") && !Open("HouseAdvert");
+    }));
+    GameManager& game = Managers::Game();
+    game.GameStart();
+    for (const Vec2Int size : {Vec2Int{1920, 1080}, Vec2Int{1080, 2400}, Vec2Int{2560, 1080}}) {
+        app->Headless()->Resize(size);
+        Frames(2);
+        ASSERT_EQ(Canvas::ScreenSize().x, size.x);
+        const std::string name = std::to_string(size.x) + "x" + std::to_string(size.y);
+        Check("hud at " + name, {"Canvas/HUD/Stage", "Canvas/HUD/Money/Value", "Canvas/HUD/BallsLeft/Count",
+                                 "Canvas/ItemButton", "HouseBanner/Strip"});
+    }
+    game.Win();
+    Frames(200);
+    app->Headless()->Resize({1280, 720});
+    Frames(2);
+    Check("win at 1280x720", {"Canvas/Win/Title", "Canvas/Win/Claim", "Canvas/Win/NoThanks", "HouseBanner/Strip"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutResizeTest, ::testing::Values(WindowShape{"FromPhone540x960", {540, 960}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutTest,
                          ::testing::Values(WindowShape{"Phone540x960", {540, 960}},
