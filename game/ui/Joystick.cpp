@@ -53,10 +53,12 @@ bool Joystick::FireVector(engine::Vec2 pixels, engine::Vec3& out) const {
 
 void Joystick::ShowLine(bool show) {
     if (engine::LineRenderer* line = _lineRenderer.Get()) line->SetEnabled(show);
+    if (engine::LineRenderer* cores = _coreRenderer.Get()) cores->SetEnabled(show);
 }
 
 void Joystick::OnFirstFrame() {
     _lineRenderer = Owner().GetComponent<engine::LineRenderer>();
+    if (engine::SceneObject* cores = Owner().Find("Cores")) _coreRenderer = cores->GetComponent<engine::LineRenderer>();
     ShowLine(false);
     startingPosition = Managers::Game().GetCannonballPosition();
 }
@@ -84,6 +86,12 @@ void Joystick::OnEndDrag(const engine::PointerData& pointer) {
 void Joystick::DrawAim(const engine::Vec3& direction) {
     engine::LineRenderer* line = _lineRenderer.Get();
     if (!line) return;
+    TracePreview(*line, direction);
+    if (engine::LineRenderer* cores = _coreRenderer.Get()) cores->SetPositions(line->Positions());
+}
+
+void Joystick::TracePreview(engine::LineRenderer& lineRef, const engine::Vec3& direction) {
+    engine::LineRenderer* line = &lineRef;
     line->textureMode = engine::LineTextureMode::Tile;
     line->SetPositionCount(kPreviewPoints);
     // The line takes the loaded ball's colour; a rainbow ball or none leaves it white.

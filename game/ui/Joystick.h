@@ -27,6 +27,8 @@ public:
     // First point of every preview: the loaded ball, taken on the first frame.
     engine::Vec3 startingPosition;
     engine::Ref<engine::LineRenderer> _lineRenderer;
+    // The white cores drawn over the coloured dots (child "Cores"), if any.
+    engine::Ref<engine::LineRenderer> _coreRenderer;
 
     // The fire vector for a pointer position normalised to -1..1 on both axes.
     static engine::Vec3 GetDirection(engine::Vec2 input);
@@ -46,4 +48,5 @@ public:
 
 private:
     void ShowLine(bool show);
+    void TracePreview(engine::LineRenderer& line, const engine::Vec3& direction);
 };

@@ -37,6 +37,7 @@
 #include "game/core/AdManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Managers.h"
+#include "game/ui/Joystick.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -349,6 +350,18 @@ protected:
         ASSERT_TRUE(Until([] { return Open("HouseBanner") != nullptr; }, 300)) << "the banner";
         Frames(20);
         Check("hud", kHud);
+
+        // Aiming: the preview over the target, the hint gone.
+        if (auto* aim = Engine::Get().Find("Canvas/Joystick") ? Engine::Get().Find("Canvas/Joystick")->GetComponent<Joystick>() : nullptr) {
+            const Vec2Int w = Canvas::ScreenSize();
+            const Vec2 from{w.x * 0.5f, w.y * 0.3f}, to{w.x * 0.45f, w.y * 0.32f};
+            aim->OnBeginDrag({from, from, {}});
+            aim->OnDrag({to, from, to - from});
+            Frames(2);
+            Check("aiming", {"Canvas/HUD/BallsLeft/Count", "Canvas/ItemButton", "HouseBanner/Strip"});
+            aim->OnEndDrag({{w.x * 0.5f, 0}, from, {}});  // down into the ground
+            Frames(90);
+        }
 
         Click("Canvas/Settings/SettingsButton");
         Frames(30);
