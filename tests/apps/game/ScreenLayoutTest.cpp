@@ -351,7 +351,9 @@ protected:
         Frames(20);
         Check("hud", kHud);
 
-        // Aiming: the preview over the target, the hint gone.
+        // Aiming a rainbow ball: the preview over the target, the hint gone.
+        Click("Canvas/ItemButton");
+        Frames(30);
         if (auto* aim = Engine::Get().Find("Canvas/Joystick") ? Engine::Get().Find("Canvas/Joystick")->GetComponent<Joystick>() : nullptr) {
             const Vec2Int w = Canvas::ScreenSize();
             const Vec2 from{w.x * 0.5f, w.y * 0.3f}, to{w.x * 0.45f, w.y * 0.32f};
@@ -457,8 +459,9 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsTheWindowWithNothingOverlapping) {
 class ScreenLayoutResizeTest : public ScreenLayoutTest {};
 
 TEST_P(ScreenLayoutResizeTest, AWindowResizedMidRunLaysEveryScreenOutAgain) {
+    if (!shots.empty()) GTEST_SKIP() << "resized through the headless platform only";
     ASSERT_TRUE(Launch(GetParam().size));
-    ASSERT_NE(app->Headless(), nullptr) << "resized through the headless platform";
+    ASSERT_NE(app->Headless(), nullptr);
     ASSERT_TRUE(Until([] {
         if (!Settled()) return false;
         if (Open("ConsentForm")) Choose("ConsentForm", 0);
