@@ -325,7 +325,8 @@ protected:
 
     // The whole tour: a first launch, then every screen of the game.
     void Tour() {
-        ASSERT_TRUE(Launch(GetParam().size));
+        // A player well into the game: two-digit stages, the list scrolled.
+        ASSERT_TRUE(Launch(GetParam().size, R"({"Stage": 14, "MaxStage": 20})"));
         ASSERT_TRUE(Until([] { return Open("LoadingUI") != nullptr; }, 30)) << "the loading screen";
         ASSERT_TRUE(Until([] { return Settled(); }, 120));
         Check("loading", {"LoadingUI/Title", "LoadingUI/Hint"});
@@ -382,7 +383,17 @@ protected:
         Click("Canvas/StageSelect/StageButton");
         Frames(10);
         Check("stage list", {"Canvas/StageSelect/StageList/Panel/Title", "Canvas/StageSelect/StageList/Panel/Close",
-                             "Canvas/StageSelect/StageList/Panel/View/Content/Stage1"});
+                             "Canvas/StageSelect/StageList/Panel/View/Content/Stage15"});
+        // Its end: the last entry clear of the banner.
+        {
+            SceneObject* view = Engine::Get().Find("Canvas/StageSelect/StageList/Panel/View");
+            ASSERT_NE(view, nullptr);
+            view->GetComponent<ScrollRect>()->SetVerticalPosition(0);
+            Frames(2);
+            const std::string last = "Canvas/StageSelect/StageList/Panel/View/Content/Stage" +
+                                     std::to_string(view->Find("Content")->ChildCount());
+            Check("stage list end", {last.c_str(), "HouseBanner/Strip"});
+        }
         Click("Canvas/StageSelect/StageList/Panel/Close");
         Frames(10);
 
