@@ -34,7 +34,7 @@ HouseAdvert& HouseAdvert::Open(const HouseAdvertPlan& plan) {
 void HouseAdvert::Build() {
     SceneObject& root = Owner();
     // The backdrop catches every press that misses the card.
-    ServiceUi::AddImage(ServiceUi::Fill(root, "Backdrop"), Color(0.02f, 0.03f, 0.08f, 0.92f));
+    _backdrop = ServiceUi::Backdrop("HouseAdvertBackdrop", ServiceUi::kFullScreenSortOrder, Color(0.02f, 0.03f, 0.08f, 0.92f));
 
     SceneObject& card = ServiceUi::Rect(root, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {900, 1380});
     Image& cardImage = ServiceUi::AddImage(card, ServiceUi::kPanel, 48);
@@ -137,6 +137,10 @@ void HouseAdvert::Refresh() {
         else
             s->text = _canClose ? "" : "You can close this in " + std::to_string(left) + " s";
     }
+}
+
+void HouseAdvert::OnDestroyed() {
+    if (SceneObject* backdrop = _backdrop.Get()) backdrop->Destroy();
 }
 
 void HouseAdvert::OnFrame() {

@@ -50,6 +50,8 @@ public:
     void Dismiss();
 
     void OnFrame() override;
+    // Takes the backdrop beside it down too.
+    void OnDestroyed() override;
 
 private:
     void Build();
@@ -63,6 +65,7 @@ private:
     Ref<Text> _countdown;
     Ref<Text> _status;
     Ref<SceneObject> _close;
+    Ref<SceneObject> _backdrop;
 };
 
 }  // namespace engine

@@ -13,7 +13,7 @@ ServiceDialog& ServiceDialog::Open(const ServiceDialogPlan& plan, std::function<
     dialog._plan = plan;
     dialog._onChosen = std::move(onChosen);
 
-    ServiceUi::AddImage(ServiceUi::Fill(root, "Backdrop"), Color(0, 0, 0, 0.6f));
+    dialog._backdrop = ServiceUi::Backdrop(plan.name + "Backdrop", ServiceUi::kDialogSortOrder, Color(0, 0, 0, 0.6f));
     const float height = 560.0f + 190.0f * static_cast<float>(plan.choices.size());
     SceneObject& panel = ServiceUi::Rect(root, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {984, height});
     Image& image = ServiceUi::AddImage(panel, ServiceUi::kPanel, 48);
@@ -35,6 +35,10 @@ ServiceDialog& ServiceDialog::Open(const ServiceDialogPlan& plan, std::function<
                                                         {720, 160}, colour, [self, index] { self->Choose(index); }));
     }
     return dialog;
+}
+
+void ServiceDialog::OnDestroyed() {
+    if (SceneObject* backdrop = _backdrop.Get()) backdrop->Destroy();
 }
 
 Button* ServiceDialog::ChoiceButton(int index) const {

@@ -18,6 +18,16 @@ SceneObject& ServiceUi::Root(const std::string& name, int sortOrder) {
     return root;
 }
 
+SceneObject& ServiceUi::Backdrop(const std::string& name, int sortOrder, Color color) {
+    SceneObject& root = Engine::Get().CreateObject(name);
+    root.SurviveSceneLoads();
+    Canvas& canvas = root.AddComponent<Canvas>();
+    canvas.scaleMode = CanvasScaleMode::Expand;
+    canvas.sortOrder = sortOrder - 1;
+    AddImage(Fill(root, "Fill"), color);
+    return root;
+}
+
 SceneObject& ServiceUi::Rect(SceneObject& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
                              Vec2 position, Vec2 size) {
     SceneObject& o = Engine::Get().CreateObject(name, &parent);
@@ -63,8 +73,9 @@ Button& ServiceUi::AddButton(SceneObject& parent, const std::string& name, const
     Button& button = o.AddComponent<Button>();
     button.pressedScale = 0.92f;
     button.AddClickHandler(std::move(onClick));
-    // One line that shrinks rather than wrapping over the button's edges.
-    Text& text = AddText(Fill(o, "Label"), label, size.y >= 140 ? 60.0f : 44.0f);
+    // One line clear of the rounded ends, shrinking rather than wrapping.
+    Text& text = AddText(Rect(o, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-size.y * 0.4f, 0}), label,
+                         size.y >= 140 ? 60.0f : 44.0f);
     text.wrap = false;
     text.shrinkToFit = true;
     return button;
