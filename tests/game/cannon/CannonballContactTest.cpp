@@ -72,6 +72,7 @@ struct BorderCase {
     bool fired;  // or put against the wall at rest, touching both colours at once
     bool redHit;
 };
+void PrintTo(const BorderCase& c, std::ostream* os) { *os << c.why; }
 
 class CannonballBorderTest : public CannonballContactTest, public ::testing::WithParamInterface<BorderCase> {};
 

@@ -216,6 +216,7 @@ struct ConsentCase {
     bool answered;  // the form is answered before the check
     int shows;
 };
+void PrintTo(const ConsentCase& c, std::ostream* os) { *os << c.why; }
 
 class AppOpenConsentTest : public AdvertsAtLoadTest, public ::testing::WithParamInterface<ConsentCase> {};
 
