@@ -80,26 +80,32 @@ TEST_P(CannonballBorderTest, TheVoxelReachedFirstCountsWhateverOrderTheVoxelsWer
     const BorderCase& c = GetParam();
     constexpr float kScale = 0.525f;  // the first stage's voxel size
     Physics::SetGravity({0, 0, 0});
-    for (const bool greenFirst : {false, true}) {
-        SCOPED_TRACE(greenFirst ? "green voxels made first" : "red voxels made first");
-        std::vector<VoxelSpec> wall;
-        for (const bool green : {greenFirst, !greenFirst})
-            for (int y = -2; y <= 2; ++y)
-                for (int x = -2; x <= 2; ++x)
-                    if (((x + y) % 2 != 0) == green) wall.push_back({{x, y, 0}, green ? kGreen : kRed});
-        SpawnTarget(wall, 0, kScale);
-        const Vec3 centre = VoxelAt({0, 0, 0})->Owner().Position();
-        Load(kRed);
-        SceneObject* ball = Ball();
-        ASSERT_NE(ball, nullptr);
-        ball->SetPosition(centre + Vec3{c.x * kScale, c.y * kScale, c.fired ? -3 : -0.6f * kScale});
-        if (c.fired) cannon->Fire({0, 0, 12.75f});  // the speed of a real shot towards the target
-        StepSeconds(0.6f);
-        EXPECT_EQ(Ball(), nullptr);
-        EXPECT_EQ(LiveVoxels(), c.redHit ? 12 : 25) << (c.redHit ? "the red voxels should break" : "the ball is lost");
-        holder->DestroyEnemy();
-        StepFrame();
-        Managers::Game().CannonballDestroyed = false;
+    // Where a step ends against the wall varies with the distance flown: a
+    // few starting distances a fifth of a step apart.
+    const std::vector<float> starts = c.fired ? std::vector<float>{3.0f, 3.05f, 3.1f, 3.15f, 3.2f} : std::vector<float>{0};
+    for (const float start : starts) {
+        for (const bool greenFirst : {false, true}) {
+            SCOPED_TRACE(std::string(greenFirst ? "green voxels made first" : "red voxels made first") + ", from " +
+                         std::to_string(start));
+            std::vector<VoxelSpec> wall;
+            for (const bool green : {greenFirst, !greenFirst})
+                for (int y = -2; y <= 2; ++y)
+                    for (int x = -2; x <= 2; ++x)
+                        if (((x + y) % 2 != 0) == green) wall.push_back({{x, y, 0}, green ? kGreen : kRed});
+            SpawnTarget(wall, 0, kScale);
+            const Vec3 centre = VoxelAt({0, 0, 0})->Owner().Position();
+            Load(kRed);
+            SceneObject* ball = Ball();
+            ASSERT_NE(ball, nullptr);
+            ball->SetPosition(centre + Vec3{c.x * kScale, c.y * kScale, c.fired ? -start : -0.6f * kScale});
+            if (c.fired) cannon->Fire({0, 0, 12.75f});  // the speed of a real shot towards the target
+            StepSeconds(0.6f);
+            EXPECT_EQ(Ball(), nullptr);
+            EXPECT_EQ(LiveVoxels(), c.redHit ? 12 : 25) << (c.redHit ? "the red voxels should break" : "the ball is lost");
+            holder->DestroyEnemy();
+            StepFrame();
+            Managers::Game().CannonballDestroyed = false;
+        }
     }
 }
 
