@@ -226,7 +226,9 @@ protected:
 
     // The checks on the screen as it stands; `shown` must all be in sight.
     void Check(const std::string& screen, const std::vector<const char*>& shown) {
-        if (!shots.empty()) EXPECT_TRUE(app->SaveScreenshot((shots / (screen + ".png")).string())) << screen;
+        if (!shots.empty()) {
+            EXPECT_TRUE(app->SaveScreenshot((shots / (screen + ".png")).string())) << screen;
+        }
         ++screensChecked;
         std::vector<Item> all;
         std::vector<Cover> covers;
@@ -473,11 +475,19 @@ TEST_P(ScreenLayoutResizeTest, AWindowResizedMidRunLaysEveryScreenOutAgain) {
     if (!shots.empty()) GTEST_SKIP() << "resized through the headless platform only";
     ASSERT_TRUE(Launch(GetParam().size));
     ASSERT_NE(app->Headless(), nullptr);
-    ASSERT_TRUE(Until([] {
+    bool asked = false, advertised = false;
+    ASSERT_TRUE(Until([&] {
         if (!Settled()) return false;
-        if (Open("ConsentForm")) Choose("ConsentForm", 0);
-        if (Open("HouseAdvert")) CloseAdvert();
-        return Open("Canvas/ItemButton") && Open("HouseBanner") && !Open("LoadingUI") && !Open("HouseAdvert");
+        if (Open("ConsentForm")) {
+            Choose("ConsentForm", 0);
+            asked = true;
+        }
+        if (Open("HouseAdvert")) {
+            CloseAdvert();
+            advertised = true;
+        }
+        return asked && advertised && Open("Canvas/ItemButton") && Open("HouseBanner") && !Open("LoadingUI") &&
+               !Open("HouseAdvert");
     }));
     GameManager& game = Managers::Game();
     game.GameStart();
