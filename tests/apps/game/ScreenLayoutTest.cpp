@@ -98,10 +98,12 @@ bool Inside(const UiRect& inner, const UiRect& outer, float slack = 1) {
     return inner.min.x >= outer.min.x - slack && inner.min.y >= outer.min.y - slack && inner.max.x <= outer.max.x + slack &&
            inner.max.y <= outer.max.y + slack;
 }
-std::string Describe(const UiRect& r, float scale) {
+// Canvas units from the column's corner.
+std::string Describe(const UiRect& r, const UiRect& column, float scale) {
     std::ostringstream s;
-    s << "(" << std::lround(r.min.x / scale) << ", " << std::lround(r.min.y / scale) << ")-(" << std::lround(r.max.x / scale)
-      << ", " << std::lround(r.max.y / scale) << ")";
+    const Vec2 o = column.min;
+    s << "(" << std::lround((r.min.x - o.x) / scale) << ", " << std::lround((r.min.y - o.y) / scale) << ")-("
+      << std::lround((r.max.x - o.x) / scale) << ", " << std::lround((r.max.y - o.y) / scale) << ")";
     return s.str();
 }
 
@@ -187,18 +189,19 @@ protected:
         close->Click();
     }
 
-    // Every visible label and button of every canvas, in draw order.
-    void Collect(std::vector<Item>& items, std::vector<Cover>& covers) const {
+    // Every visible label and button of every canvas, and the named `pieces`
+    // (a loading bar, a row of icons), in draw order.
+    void Collect(std::vector<Item>& items, std::vector<Cover>& covers, const std::vector<const char*>& pieces) const {
         int order = 0;
         for (Canvas* canvas : Canvas::DrawOrder()) {
             const UiPlacement rootPlacement = canvas->RootPlacement();
             const UiRect column = rootPlacement.ScreenRect();
             const UiRect unbounded{{-1e9f, -1e9f}, {1e9f, 1e9f}};
-            Walk(canvas->Owner(), rootPlacement, true, column, unbounded, 1.0f, nullptr, order, items, covers);
+            Walk(canvas->Owner(), rootPlacement, true, column, unbounded, 1.0f, pieces, order, items, covers);
         }
     }
     static void Walk(const SceneObject& o, const UiPlacement& parent, bool isRoot, const UiRect& column, UiRect clip,
-                     float alpha, const SceneObject* button, int& order, std::vector<Item>& items,
+                     float alpha, const std::vector<const char*>& pieces, int& order, std::vector<Item>& items,
                      std::vector<Cover>& covers) {
         if (!o.ActiveInHierarchy() || o.IsDestroyPending()) return;
         const UiPlacement p = isRoot ? parent : RectTransform::PlaceChild(parent, o);
@@ -209,19 +212,18 @@ protected:
         const UiRect shown = Intersect(Intersect(rect, clip), column);
         const int at = order++;
         const Button* b = o.GetComponent<Button>();
-        if (b && b->Enabled() && !Empty(shown)) {
-            items.push_back({&o, rect, Intersect(rect, clip), shown, column, scale, at, true, nullptr});
-            button = &o;
-        }
         const Text* t = o.GetComponent<Text>();
-        if (t && t->Enabled() && !t->text.empty() && t->color.a * alpha > 0.05f && !Empty(shown))
-            items.push_back({&o, rect, Intersect(rect, clip), shown, column, scale, at, false, t});
+        const bool isButton = b && b->Enabled();
+        const bool isLabel = t && t->Enabled() && !t->text.empty() && t->color.a * alpha > 0.05f;
+        const bool isPiece = std::any_of(pieces.begin(), pieces.end(), [&](const char* path) { return PathOf(&o) == path; });
+        if ((isButton || isLabel || isPiece) && !Empty(shown))
+            items.push_back({&o, rect, Intersect(rect, clip), shown, column, scale, at, isButton, isLabel ? t : nullptr});
         if (const Image* image = o.GetComponent<Image>();
             image && image->Enabled() && !image->sprite && image->color.a * alpha >= 0.05f)
             covers.push_back({&o, shown, at, image->color.a * alpha});
         if (const ScrollRect* s = o.GetComponent<ScrollRect>(); s && s->Enabled()) clip = Intersect(clip, rect);
         for (int i = 0; i < o.ChildCount(); ++i)
-            Walk(o.Child(i), p, false, column, clip, alpha, button, order, items, covers);
+            Walk(o.Child(i), p, false, column, clip, alpha, pieces, order, items, covers);
     }
 
     // The checks on the screen as it stands; `shown` must all be in sight.
@@ -232,7 +234,7 @@ protected:
         ++screensChecked;
         std::vector<Item> all;
         std::vector<Cover> covers;
-        Collect(all, covers);
+        Collect(all, covers, shown);
         // Out of sight: under shapes drawn later (not its own) that let less
         // than a tenth of it through; a dimming backdrop alone does not hide it.
         std::vector<Item> items;
@@ -250,8 +252,8 @@ protected:
         for (const Item& i : items) {
             const std::string name = PathOf(i.object);
             EXPECT_TRUE(Inside(i.rect, i.column))
-                << where << name << " " << Describe(i.rect, i.scale) << " leaves the window or its column "
-                << Describe(i.column, i.scale);
+                << where << name << " " << Describe(i.rect, i.column, i.scale) << " leaves the window or its column "
+                << Describe(i.column, i.column, i.scale);
             if (i.button) {
                 const float w = (i.laid.max.x - i.laid.min.x) / i.scale, h = (i.laid.max.y - i.laid.min.y) / i.scale;
                 EXPECT_TRUE(w >= 119.5f && h >= 119.5f) << where << name << " is a touch target of " << w << " x " << h;
@@ -277,8 +279,8 @@ protected:
                 if (x.text && y.text == nullptr && IsBelow(x.object, y.object)) continue;
                 if (Empty(Intersect(x.shown, y.shown), 1.0f)) continue;
                 if (ButtonOwning(x) == ButtonOwning(y) && ButtonOwning(x)) continue;
-                ADD_FAILURE() << where << PathOf(x.object) << " " << Describe(x.shown, x.scale) << " overlaps "
-                              << PathOf(y.object) << " " << Describe(y.shown, y.scale);
+                ADD_FAILURE() << where << PathOf(x.object) << " " << Describe(x.shown, x.column, x.scale) << " overlaps "
+                              << PathOf(y.object) << " " << Describe(y.shown, y.column, y.scale);
             }
     }
     // Relative luminance and contrast ratio of two colours.
@@ -331,7 +333,7 @@ protected:
         ASSERT_TRUE(Launch(GetParam().size, R"({"Stage": 14, "MaxStage": 20})"));
         ASSERT_TRUE(Until([] { return Open("LoadingUI") != nullptr; }, 30)) << "the loading screen";
         ASSERT_TRUE(Until([] { return Settled(); }, 120));
-        Check("loading", {"LoadingUI/Title", "LoadingUI/Hint"});
+        Check("loading", {"LoadingUI/Title", "LoadingUI/Hint", "LoadingUI/Cubes", "LoadingUI/Bar"});
         // The consent form and the app-open advert, in the order the launch shows them.
         bool asked = false, advertised = false;
         ASSERT_TRUE(Until([&] {
