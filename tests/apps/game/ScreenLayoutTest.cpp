@@ -270,15 +270,13 @@ protected:
             }
         }
         // Two things a player reads or touches never share pixels; a label on
-        // its own button, or a button inside another, is one thing.
+        // its own button is part of it (two labels on one button are not).
         for (size_t a = 0; a < items.size(); ++a)
             for (size_t b = a + 1; b < items.size(); ++b) {
                 const Item& x = items[a];
                 const Item& y = items[b];
                 if (IsBelow(x.object, y.object) || IsBelow(y.object, x.object)) continue;
-                if (x.text && y.text == nullptr && IsBelow(x.object, y.object)) continue;
                 if (Empty(Intersect(x.shown, y.shown), 1.0f)) continue;
-                if (ButtonOwning(x) == ButtonOwning(y) && ButtonOwning(x)) continue;
                 ADD_FAILURE() << where << PathOf(x.object) << " " << Describe(x.shown, x.column, x.scale) << " overlaps "
                               << PathOf(y.object) << " " << Describe(y.shown, y.column, y.scale);
             }
@@ -312,12 +310,6 @@ protected:
             best = std::max(best, Ratio(Over(t.color, back), back));
         }
         return best;
-    }
-    // The button a label sits on, if any.
-    static const SceneObject* ButtonOwning(const Item& i) {
-        for (const SceneObject* p = i.object; p; p = p->Parent())
-            if (const Button* b = p->GetComponent<Button>(); b && b->Enabled()) return p;
-        return nullptr;
     }
 
     // What every screen of its kind shows.
