@@ -265,6 +265,9 @@ protected:
                 EXPECT_LE(layout.width, box.max.x - box.min.x + 1) << where << "\"" << i.text->text << "\" runs out of " << name;
                 EXPECT_LE(layout.Height(), (box.max.y - box.min.y) * 1.35f + 1)
                     << where << "\"" << i.text->text << "\" (" << layout.lines.size() << " lines) runs out of " << name;
+                const auto font = i.text->EffectiveFont();
+                EXPECT_TRUE(font && font->ResourcePath() == "Fonts/DejaVuSans-Bold")
+                    << where << "\"" << i.text->text << "\" on " << name << " is not in the bold type";
                 const float contrast = Contrast(*i.text);
                 EXPECT_GE(contrast, 4.5f) << where << "\"" << i.text->text << "\" on " << name << " reads at " << contrast << ":1";
             }
