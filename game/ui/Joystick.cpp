@@ -1,7 +1,6 @@
 #include "game/ui/Joystick.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/ComponentTypeBuilder.h"
 #include "engine/core/SceneObject.h"
@@ -35,18 +34,13 @@ bool Joystick::FireVector(engine::Vec2 pixels, engine::Vec3& out) const {
     if (window.x <= 0 || window.y <= 0) return false;
     // Across the play column, not the window: in a landscape window the
     // column's edges aim as far as a phone's edges, and no further.
-    engine::Vec2Int area = window;
-    engine::Vec2 origin{0, 0};
+    engine::Vec2 n;
+    if (!Normalise(pixels, window, n)) return false;
     if (const engine::Canvas* canvas = engine::Canvas::RootOf(Owner()); canvas && canvas->maxAspect > 0) {
         const engine::UiRect column = canvas->RootPlacement().ScreenRect();
-        if (column.Width() < static_cast<float>(window.x)) {
-            origin = {column.min.x, 0};
-            area.x = std::max(1, static_cast<int>(std::lround(column.Width())));
-        }
+        if (column.Width() > 0 && column.Width() < static_cast<float>(window.x))
+            n.x = std::clamp((pixels.x - column.min.x) / column.Width() * 2.0f - 1.0f, -1.0f, 1.0f);
     }
-    engine::Vec2 n;
-    if (!Normalise(pixels - origin, area, n)) return false;
-    n.x = std::clamp(n.x, -1.0f, 1.0f);
     out = GetDirection(n);
     return true;
 }

@@ -18,6 +18,7 @@
 #include <random>
 #include <sstream>
 
+#include "apps/game/AutoplayBot.h"
 #include "apps/game/GameApp.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
@@ -462,6 +463,35 @@ protected:
 TEST_P(ScreenLayoutTest, EveryScreenFitsTheWindowWithNothingOverlapping) {
     Tour();
     EXPECT_GE(screensChecked, 12);
+}
+
+// The aim spans the play column at every shape: its edges aim as far as a
+// phone's edges, and the autoplay bot's release fires the shot it aimed.
+TEST_P(ScreenLayoutTest, TheAimSpansThePlayColumn) {
+    if (!shots.empty()) GTEST_SKIP() << "no pictures of this one";
+    ASSERT_TRUE(Launch(GetParam().size));
+    ASSERT_TRUE(Until([] { return Open("Canvas/Joystick") != nullptr; }));
+    const Joystick* aim = Engine::Get().Find("Canvas/Joystick")->GetComponent<Joystick>();
+    ASSERT_NE(aim, nullptr);
+    const Canvas* canvas = Canvas::RootOf(aim->Owner());
+    ASSERT_NE(canvas, nullptr);
+    const UiRect column = canvas->RootPlacement().ScreenRect();
+    const float midY = (column.min.y + column.max.y) * 0.5f;
+    Vec3 left, right;
+    ASSERT_TRUE(aim->FireVector({column.min.x, midY}, left));
+    ASSERT_TRUE(aim->FireVector({column.max.x, midY}, right));
+    EXPECT_NEAR(left.x, -7.5f, 1e-3f);
+    EXPECT_NEAR(right.x, 7.5f, 1e-3f);
+    // The bot aims at a point ahead and to the side; its release fires that way.
+    const Vec3 start{0, 1.9f, 1.1f}, target{2.5f, 4.0f, 9.0f};
+    Vec2 pixels;
+    Vec3 planned;
+    float flight = 0;
+    ASSERT_TRUE(AutoplayBot::AimPixels(start, target, {0, -9.81f, 0}, column, pixels, planned, flight));
+    Vec3 fired;
+    ASSERT_TRUE(aim->FireVector(pixels, fired));
+    EXPECT_NEAR(fired.x, planned.x, 1e-2f);
+    EXPECT_NEAR(fired.y, planned.y, 1e-2f);
 }
 
 // A window resized mid-run (a desktop window dragged, a phone turned): the
