@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/ConsentService.h"
 #include "engine/services/MainThreadDispatcher.h"
+#include "engine/services/NetworkReachability.h"
 #include "engine/services/Services.h"
 #include "game/core/Managers.h"
 
@@ -324,7 +325,7 @@ void AdManager::RegisterReloadHandlers(AdFormat format, engine::FullScreenAd& ad
 void AdManager::ShowInterstitialAd() {
     // Nothing is drawn over the offline alert; the cadence goes on as when
     // no advert is loaded.
-    if (_offlineAlert) return;
+    if (IsHeldOffline()) return;
     AdPtr ad = Held(AdFormat::Interstitial);
     if (!ad || !ad->CanShowAd()) {
         Log::Error("Interstitial ad is not ready yet.");
@@ -335,7 +336,7 @@ void AdManager::ShowInterstitialAd() {
 }
 
 void AdManager::ShowAppOpenAd() {
-    if (_offlineAlert) return;
+    if (IsHeldOffline()) return;
     AdPtr ad = Held(AdFormat::AppOpen);
     if (!ad || !ad->CanShowAd()) {
         Log::Error("App open ad is not ready yet.");
@@ -351,7 +352,7 @@ bool AdManager::IsAppOpenAdLoaded() const {
 }
 
 void AdManager::ShowRewardedAd() {
-    if (_offlineAlert) return;
+    if (IsHeldOffline()) return;
     AdPtr ad = Held(AdFormat::Rewarded);
     if (!ad || !ad->CanShowAd()) return;
     ad->Show([](const engine::Reward&) {
@@ -392,7 +393,7 @@ void AdManager::CreateBannerView() {
     _bannerView = engine::Services::Ads().CreateBannerView(UnitId(AdFormat::Banner), engine::AdSize::Banner(),
                                                            engine::AdPosition::Bottom);
     RegisterBannerHandlers(*_bannerView);
-    _bannerAllowed = !_offlineAlert && IsConsentSettled();
+    _bannerAllowed = !IsHeldOffline() && IsConsentSettled();
     if (!_bannerAllowed) _bannerView->Hide();
 }
 
@@ -415,13 +416,17 @@ bool AdManager::IsConsentSettled() {
     return consent == engine::ConsentStatus::Obtained || consent == engine::ConsentStatus::NotRequired;
 }
 
+bool AdManager::IsHeldOffline() const {
+    return _offlineAlert || engine::Services::Network().InternetReachability() == engine::Reachability::NotReachable;
+}
+
 void AdManager::OnFrame() { UpdateBannerVisibility(); }
 
 // The view still loads while held, so the requests and their log keep their
 // order; only its showing waits.
 void AdManager::UpdateBannerVisibility() {
     if (!_bannerView) return;
-    const bool allowed = !_offlineAlert && IsConsentSettled();
+    const bool allowed = !IsHeldOffline() && IsConsentSettled();
     if (allowed == _bannerAllowed) return;
     _bannerAllowed = allowed;
     if (allowed) _bannerView->Show();

@@ -108,7 +108,9 @@ public:
     // no full-screen advert is shown (a request meanwhile is dropped). Main
     // thread.
     void SetOfflineAlertShown(bool shown);
-    bool IsOfflineAlertShown() const { return _offlineAlert; }
+    // The alert is up, or comes up this frame: the network is unreachable
+    // (the alert's checker may not have run yet in a scene just loaded).
+    bool IsHeldOffline() const;
     // The player has answered the consent form, or none is needed: until
     // then no banner is put on the screen. Main thread.
     static bool IsConsentSettled();

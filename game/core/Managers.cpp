@@ -93,7 +93,7 @@ void Managers::TryAppOpenAd() {
         return;
     }
     AdManager& ads = AdManager::Instance();
-    if (ads.IsOfflineAlertShown()) return;
+    if (ads.IsHeldOffline()) return;
     _appOpenPending = false;
     if (ads.IsAppOpenAdLoaded()) {
         engine::Log::Debug("-----");

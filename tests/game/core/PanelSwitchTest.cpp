@@ -280,7 +280,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ConsentCase{"consent_asked_never_answered", true, false, false, false, 0, false},
                       ConsentCase{"no_consent_needed", false, false, false, false, 1, true},
                       ConsentCase{"consent_update_failed", true, true, false, false, 0, false},
-                      ConsentCase{"offline_launch_waits_for_the_network", true, false, true, true, 1, true}),
+                      ConsentCase{"offline_launch_waits_for_the_network", true, false, true, true, 1, true},
+                      // Settled at the load already, before the alert's checker has run.
+                      ConsentCase{"offline_with_no_consent_needed", false, false, false, true, 1, true}),
     [](const auto& info) { return std::string(info.param.why); });
 
 }  // namespace
