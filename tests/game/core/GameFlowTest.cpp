@@ -2,6 +2,8 @@
 // played on the fixture's catalogue with the fixture standing in for the ball.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GameFixture.h"
 #include "engine/core/SceneObject.h"
 #include "game/core/AdManager.h"
@@ -263,6 +265,7 @@ TEST_P(TargetlessSkipTest, PlayMovesOnToTheNextStageWithATarget) {
     }
     EXPECT_EQ(Game().GetUserData().CurrentStage, c.playing);
     EXPECT_EQ(StoredInt("Stage"), c.playing) << "the record follows the stage played";
+    EXPECT_EQ(StoredInt("MaxStage"), std::min(c.playing, 5)) << "the stage played counts as reached";
     EXPECT_EQ(Game().CannonballCount, c.budget);
     EXPECT_TRUE(Game().CannonballLoaded);
     EXPECT_EQ(LiveVoxels(), 2) << "a target stands";
