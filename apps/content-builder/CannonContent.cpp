@@ -11,6 +11,7 @@
 #include "apps/content-builder/ContentFiles.h"
 #include "apps/content-builder/ObjWriter.h"
 #include "engine/assets/TemplateWriter.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentTypeBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTemplate.h"
@@ -78,6 +79,8 @@ ObjectTemplate CannonTemplate() {
                                      {{"cameraOffset", FieldValue(Vec3{0.0f, 3.6f, -6.0f})},
                                       {"barrelOffset", FieldValue(barrel)},
                                       {"cannonballOriginal", Asset("Templates/Cannonball")}}));
+    // The shot and the miss sound from here: the ball is gone by the time it misses.
+    cannon.components.push_back(With(RegisterComponent<AudioSource>(), {{"volume", FieldValue(0.8f)}}));
     TemplateNode model;
     model.name = "Model";
     model.components.push_back(With(RegisterComponent<MeshRenderer>(),

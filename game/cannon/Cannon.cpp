@@ -1,11 +1,16 @@
 #include "game/cannon/Cannon.h"
 
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentTypeBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
 #include "game/cannon/Cannonball.h"
+#include "game/core/GameManager.h"
+#include "game/core/Managers.h"
 
 void Cannon::DescribeFields(engine::ComponentTypeBuilder<Cannon>& t) {
     t.Field("cameraOffset", &Cannon::cameraOffset)
@@ -45,6 +50,18 @@ void Cannon::Fire(const engine::Vec3& force) {
     body->SetKinematic(false);
     body->AddImpulse(force);
     if (cannonball) cannonball->hasFired = true;
+    PlayOneShot(_fireClip, kFireSound);
+}
+
+void Cannon::PlayMissSound() { PlayOneShot(_missClip, kMissSound); }
+
+void Cannon::PlayOneShot(std::shared_ptr<engine::AudioClip>& clip, const char* path) {
+    if (!Managers::Game().IsSound()) return;
+    auto* source = Owner().GetComponent<engine::AudioSource>();
+    if (!source || !Owner().ActiveInHierarchy()) return;
+    // Loaded at the first use; a missing file is logged once by Resources.
+    if (!clip) clip = engine::Resources::Load<engine::AudioClip>(path);
+    if (clip) source->PlayOneShot(clip);
 }
 
 bool Cannon::UseItem() {

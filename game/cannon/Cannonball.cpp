@@ -1,6 +1,7 @@
 #include "game/cannon/Cannonball.h"
 
 #include "engine/core/ComponentTypeBuilder.h"
+#include "game/cannon/Cannon.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
@@ -26,7 +27,10 @@ bool Cannonball::ChangeToRainbow() {
 }
 
 void Cannonball::Destroy() {
-    Managers::Game().CannonballDestroyed = true;
+    GameManager& game = Managers::Game();
+    game.CannonballDestroyed = true;
+    if (hasFired && !_hasCollided)
+        if (::Cannon* cannon = game.Cannon.Get()) cannon->PlayMissSound();
     Owner().Destroy();
 }
 

@@ -1,0 +1,23 @@
+#pragma once
+// Keeps the looping music of its object's audio source in step with the
+// player's sound setting: playing while sound is on, silent while it is off,
+// and back from the top of the loop as soon as it is switched on again.
+#include "engine/core/Component.h"
+
+namespace engine {
+template <typename T>
+class ComponentTypeBuilder;
+}
+
+class BackgroundMusic final : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "BackgroundMusic";
+    static void DescribeFields(engine::ComponentTypeBuilder<BackgroundMusic>&) {}
+
+    void OnFrame() override;
+    void OnDeactivate() override { _playing = false; }
+    void OnDestroyed() override { _playing = false; }
+
+private:
+    bool _playing = false;
+};
