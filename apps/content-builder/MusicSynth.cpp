@@ -1,5 +1,6 @@
 #include "apps/content-builder/MusicSynth.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -143,13 +144,14 @@ constexpr std::array<Bar, MusicSynth::kBars> kSong{{
     {"G", "B5 . A5 . G5 . D5 ."},
 }};
 
-void AddTune(Loop& loop) {
+void AddTune(Loop& loop, int times) {
     // The whole tune as one list of eighths, so a held note may cross a bar line.
     std::vector<std::string> eighths;
-    for (const Bar& bar : kSong) {
-        std::istringstream in(bar.tune);
-        for (std::string token; in >> token;) eighths.push_back(token);
-    }
+    for (int time = 0; time < times; ++time)
+        for (const Bar& bar : kSong) {
+            std::istringstream in(bar.tune);
+            for (std::string token; in >> token;) eighths.push_back(token);
+        }
     for (std::size_t i = 0; i < eighths.size(); ++i) {
         if (eighths[i] == "." || eighths[i] == "-") continue;
         std::size_t length = 1;
@@ -159,10 +161,12 @@ void AddTune(Loop& loop) {
     }
 }
 
-void AddBand(Loop& loop, SeededRandom& random) {
-    for (int b = 0; b < MusicSynth::kBars; ++b) {
+void AddBand(Loop& loop, std::uint64_t seed, int times) {
+    for (int b = 0; b < MusicSynth::kBars * times; ++b) {
+        // Each bar draws its own noise, so every time round sounds the same.
+        SeededRandom random(seed ^ (0x9E3779B9u * static_cast<std::uint64_t>(b % MusicSynth::kBars + 1)));
         const double bar = b * kBar;
-        const Chord chord = ChordNamed(kSong[static_cast<std::size_t>(b)].chord);
+        const Chord chord = ChordNamed(kSong[static_cast<std::size_t>(b % MusicSynth::kBars)].chord);
         // Root, a bounce up the octave, the fifth, and a pickup back to the root.
         Bass(loop, bar, kBeat * 0.9, chord.root, 0.55f);
         Bass(loop, bar + kBeat * 1.5, kEighth * 0.8, chord.root + 12, 0.35f);
@@ -188,11 +192,11 @@ std::size_t MusicSynth::LoopFrames() {
     return static_cast<std::size_t>(std::llround(kBars * kBar * kSampleRate));
 }
 
-std::vector<float> MusicSynth::Render(std::uint64_t seed) {
-    SeededRandom random(seed);
-    Loop loop(LoopFrames());
-    AddTune(loop);
-    AddBand(loop, random);
+std::vector<float> MusicSynth::Render(std::uint64_t seed, int times) {
+    times = std::max(times, 1);
+    Loop loop(LoopFrames() * static_cast<std::size_t>(times));
+    AddTune(loop, times);
+    AddBand(loop, seed, times);
     return std::move(loop.Samples());
 }
 

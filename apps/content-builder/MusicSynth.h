@@ -29,8 +29,9 @@ public:
     static std::size_t LoopFrames();
     static double LoopSeconds() { return static_cast<double>(LoopFrames()) / kSampleRate; }
 
-    // The loop as floats before scaling, for analysis.
-    static std::vector<float> Render(std::uint64_t seed = kDefaultSeed);
+    // The loop as floats before scaling; with `times` above 1, the song that
+    // many times over, as heard when the loop repeats.
+    static std::vector<float> Render(std::uint64_t seed = kDefaultSeed, int times = 1);
     static PcmClip Make(std::uint64_t seed = kDefaultSeed);
 };
 

@@ -32,28 +32,6 @@ std::vector<double> Left(const engine::AudioClip& clip) {
     return out;
 }
 
-// The energy of the signal's second difference (what a click is made of) in
-// a 3 ms window centred on each position, taken across the loop's end.
-double EdgeEnergy(const std::vector<double>& x, size_t centre) {
-    const size_t n = x.size(), half = engine::AudioClip::kSampleRate * 3 / 2000;
-    double sum = 0.0;
-    for (size_t k = 0; k < 2 * half; ++k) {
-        const size_t i = (centre + n - half + k) % n;
-        const double d2 = x[(i + 1) % n] - 2.0 * x[i] + x[(i + n - 1) % n];
-        sum += d2 * d2;
-    }
-    return sum;
-}
-
-// How far above the music's ordinary moments the loop point stands: its edge
-// energy against the 90th percentile of the energy at 2000 spots across the loop.
-double SeamRatio(const std::vector<double>& x) {
-    std::vector<double> spots;
-    for (size_t k = 1; k < 2000; ++k) spots.push_back(EdgeEnergy(x, x.size() * k / 2000));
-    std::nth_element(spots.begin(), spots.begin() + spots.size() * 9 / 10, spots.end());
-    return EdgeEnergy(x, 0) / spots[spots.size() * 9 / 10];
-}
-
 TEST(MusicSynth, CommittedLoopIsTheGeneratorsOutput) {
     const std::filesystem::path path = MusicFile();
     if (path.empty()) GTEST_SKIP() << "VC_ASSETS_DIR is not set";
@@ -86,12 +64,29 @@ TEST(MusicSynth, TheGameDecodesTheWholeLoopFaithfully) {
     EXPECT_GT(10.0 * std::log10(signal / noise), 20.0) << "signal to noise in dB";
 }
 
-TEST(MusicSynth, TheLoopPointIsAsSmoothAsTheMusic) {
+// Heard in the game, the end of the loop running into its start is the song
+// going on: the decoded clip around the loop point matches the song played
+// twice through, as closely as anywhere else (no cut tails, no click).
+TEST(MusicSynth, TheLoopPointSoundsLikeTheSongGoingOn) {
     const std::filesystem::path path = MusicFile();
     if (path.empty()) GTEST_SKIP() << "VC_ASSETS_DIR is not set";
     const auto clip = engine::AudioClip::FromFile(path.string());
     ASSERT_NE(clip, nullptr);
-    EXPECT_LT(SeamRatio(Left(*clip)), 1.0);
+    const std::vector<double> heard = Left(*clip);
+    const std::vector<float> once = MusicSynth::Render();
+    const std::vector<float> twice = MusicSynth::Render(MusicSynth::kDefaultSeed, 2);
+    float largest = 0.0f;
+    for (float v : once) largest = std::max(largest, std::abs(v));
+    const double gain = MusicSynth::kPeak * 32767.0 / largest / 32768.0;
+    const size_t n = once.size(), half = MusicSynth::kSampleRate / 100;  // 10 ms each side
+    double signal = 0.0, noise = 0.0;
+    for (size_t k = 0; k < 2 * half; ++k) {
+        const size_t at = n - half + k;  // in the song played twice
+        const double want = twice[at] * gain;
+        signal += want * want;
+        noise += std::pow(heard[2 * (at % n)] - want, 2);
+    }
+    EXPECT_GT(10.0 * std::log10(signal / noise), 20.0) << "signal to noise across the loop point, in dB";
 }
 
 TEST(MusicSynth, SameSeedSameLoop) {
