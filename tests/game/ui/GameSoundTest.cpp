@@ -121,6 +121,17 @@ TEST_F(GameSoundTest, EachSoundPlaysWhereItBelongs) {
     EXPECT_TRUE(MusicPlaying());
 }
 
+// The defeat screen wakes while the scene loads (before the flow closes it);
+// a slow load must not sound a defeat before the first shot.
+TEST_F(GameSoundTest, TheDefeatSoundsOnlyForADefeat) {
+    Start(true);
+    Played();
+    SceneObject* defeat = scene.Find("Canvas/Defeat");
+    defeat->SetActive(true);
+    scene.StepSeconds(0.6f);
+    EXPECT_TRUE(Played().empty());
+}
+
 TEST_F(GameSoundTest, NothingPlaysWithSoundOff) {
     Start(false);
     FireAndHit();
