@@ -68,6 +68,16 @@ ObjectTemplate BallTemplate() {
     ball.components.push_back(
         With(RegisterComponent<RigidBody>(), {{"mass", FieldValue(1.0f)}, {"isKinematic", FieldValue(true)}}));
     ball.components.push_back(With(RegisterComponent<Cannonball>(), {}));
+    // The colour aid's mark, facing the camera behind the cannon, just in
+    // front of the ball; shown and given its symbol by the ball.
+    TemplateNode mark;
+    mark.name = "Mark";
+    mark.active = false;
+    mark.position = {0.0f, 0.1f, -0.54f};
+    mark.scale = {0.62f, 0.62f, 0.62f};
+    mark.components.push_back(With(RegisterComponent<MeshRenderer>(),
+                                   {{"mesh", Asset("Meshes/Quad")}, {"material", Asset("Materials/BallMark")}}));
+    ball.children.push_back(mark);
     return ObjectTemplate(ball);
 }
 

@@ -11,6 +11,7 @@
 #include "game/cannon/Cannonball.h"
 #include "game/core/GameManager.h"
 #include "game/core/Managers.h"
+#include "game/enemy/EnemyBase.h"
 
 void Cannon::DescribeFields(engine::ComponentTypeBuilder<Cannon>& t) {
     t.Field("cameraOffset", &Cannon::cameraOffset)
@@ -31,6 +32,15 @@ void Cannon::Reload(const engine::Color& color) {
     _cannonball = ball;
     ball->SetPosition(Owner().Position() + barrelOffset);
     if (auto* cannonball = ball->GetComponent<Cannonball>()) cannonball->ChangeColor(color);
+    RefreshMark();
+}
+
+void Cannon::RefreshMark() {
+    engine::SceneObject* ball = _cannonball.Get();
+    auto* cannonball = ball ? ball->GetComponent<Cannonball>() : nullptr;
+    if (!cannonball || cannonball->hasFired) return;
+    const EnemyBase* base = Managers::Game().GetEnemyBase();
+    cannonball->ShowMark(base ? base->MarkFor(cannonball->_color) : 0);
 }
 
 void Cannon::Fire(const engine::Vec3& force) {

@@ -39,6 +39,8 @@ public:
     void Fire(const engine::Vec3& force);
     // Turns the current ball into a rainbow ball; true when it changed.
     bool UseItem();
+    // Gives the loaded ball the colour aid's mark for its colour (none while the aid is off).
+    void RefreshMark();
     // Sounds "Audios/miss": a fired ball went without breaking anything.
     void PlayMissSound();
 
