@@ -8,6 +8,6 @@ struct UserData {
     int Item = 5;
     bool PlaySound = true;
     bool Vibrate = true;
-    bool ColorAid = false;  // a symbol on every target colour
     int Ad = 0;
+    bool ColorAid = false;  // a symbol on every target colour
 };
