@@ -77,11 +77,11 @@ float Coverage(float d, float aa) { return std::clamp(0.5f - d / aa, 0.0f, 1.0f)
 
 float MarkSprites::Distance(int mark, Vec2 p) {
     switch (mark) {
-        case 1: return Length(p) - 0.5f;
+        case 1: return Length(p) - 0.42f;
         case 2: return Triangle({p.x, p.y + 0.08f}, 0.62f);
         case 3: return Box(p, {0.44f, 0.44f});
         case 4: return Star({p.x, p.y + 0.04f}, 0.66f);
-        case 5: return (std::fabs(p.x) + std::fabs(p.y) - 0.62f) * 0.70710678f;
+        case 5: return (std::fabs(p.x) + std::fabs(p.y) - 0.74f) * 0.70710678f;
         case 6: return std::min(Box(p, {0.58f, 0.17f}), Box(p, {0.17f, 0.58f}));
         case 7: return Heart({p.x * 0.95f, (p.y + 0.6f) * 0.95f}) / 0.95f;
         case 8: return Drop({p.x, p.y + 0.22f}, 0.38f, 0.02f, 0.78f);

@@ -90,11 +90,11 @@ float MarkDrop(vec2 p, float r1, float r2, float h) {
     return dot(p, vec2(a, b)) - r1;
 }
 float MarkDistance(int mark, vec2 p) {
-    if (mark == 1) return length(p) - 0.5;
+    if (mark == 1) return length(p) - 0.42;
     if (mark == 2) return MarkTriangle(p - vec2(0.0, -0.08), 0.62);
     if (mark == 3) return MarkBox(p, vec2(0.44));
     if (mark == 4) return MarkStar(p - vec2(0.0, -0.04), 0.66);
-    if (mark == 5) return (abs(p.x) + abs(p.y) - 0.62) * 0.70710678;
+    if (mark == 5) return (abs(p.x) + abs(p.y) - 0.74) * 0.70710678;
     if (mark == 6) return min(MarkBox(p, vec2(0.58, 0.17)), MarkBox(p, vec2(0.17, 0.58)));
     if (mark == 7) return MarkHeart(vec2(p.x, p.y + 0.6) * 0.95) / 0.95;
     if (mark == 8) return MarkDrop(p - vec2(0.0, -0.22), 0.38, 0.02, 0.78);

@@ -217,31 +217,35 @@ namespace {
 
 constexpr int kShotWidth = 540;
 constexpr int kShotHeight = 960;
-constexpr int kGrid = 12;  // samples across a voxel face
+constexpr int kGrid = 16;  // samples across a voxel face
 
-// What differs from a face's own colour across its front face: the symbol.
-std::vector<bool> MarkMask(const Texture& image, const Camera& camera, const SceneObject& voxel) {
+// The symbol's shape across a voxel's front face: where its dark fill shows;
+// on a face that is itself dark, where its white outline shows instead.
+struct MarkShape {
+    bool ofOutline = false;
+    std::vector<bool> mask;
+};
+
+float Luma(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+MarkShape ShapeOn(const Texture& image, const Camera& camera, const SceneObject& voxel) {
     const Mat4 m = voxel.LocalToWorld();
     auto pixel = [&](float s, float t) {
         const Vec3 screen = camera.WorldToScreenPoint(m.MultiplyPoint({s * 0.5f, t * 0.5f, -0.5f}), kShotWidth,
                                                       kShotHeight);
         return image.GetPixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
     };
-    Color face{0, 0, 0, 0};
-    for (float s : {-0.8f, 0.8f})
-        for (float t : {-0.8f, 0.8f}) {
-            const Color c = pixel(s, t);
-            face = {face.r + c.r / 4, face.g + c.g / 4, face.b + c.b / 4, 1};
-        }
-    std::vector<bool> mask;
+    float face = 0.0f;
+    for (float s : {-0.85f, 0.85f})
+        for (float t : {-0.85f, 0.85f}) face += Luma(pixel(s, t)) / 4.0f;
+    MarkShape shape;
+    shape.ofOutline = face < 0.25f;
     for (int j = 0; j < kGrid; ++j)
         for (int i = 0; i < kGrid; ++i) {
-            const Color c = pixel((i + 0.5f) / kGrid * 1.6f - 0.8f, (j + 0.5f) / kGrid * 1.6f - 0.8f);
-            const float d = std::sqrt((c.r - face.r) * (c.r - face.r) + (c.g - face.g) * (c.g - face.g) +
-                                      (c.b - face.b) * (c.b - face.b));
-            mask.push_back(d > 0.3f);
+            const float l = Luma(pixel((i + 0.5f) / kGrid * 1.7f - 0.85f, (j + 0.5f) / kGrid * 1.7f - 0.85f));
+            shape.mask.push_back(shape.ofOutline ? l > 0.8f : l < 0.16f);
         }
-    return mask;
+    return shape;
 }
 
 class ColorAidImageTest : public ::testing::Test {
@@ -295,26 +299,36 @@ TEST_F(ColorAidImageTest, UnderEachDeficiencyEveryTwoColoursShowDifferentSymbols
         ASSERT_GT(across, 0.5f);
         const Vec3 centre = game.GetEnemyBase()->Owner().Position();
         const Vec3 eye = camera->Owner().Position();
-        camera->Owner().SetPosition(centre + (eye - centre) * (across / 16.0f));
+        camera->Owner().SetPosition(centre + (eye - centre) * (across / 26.0f));
     }
     const Texture shot = Shot();
     const ColorSymbols& symbols = game.GetEnemyBase()->Symbols();
 
-    // One voxel of each colour whose front face the camera sees.
+    // For each colour, the voxel nearest the middle of the picture whose
+    // whole front face the camera sees.
     std::map<int, const Voxel*> shown;
+    std::map<int, float> nearest;
+    const Vec3 from = camera->Owner().Position();
     for (Voxel* v : Voxels(*scene)) {
         const int mark = symbols.MarkOf(v->color);
-        if (shown.count(mark)) continue;
-        const Vec3 front = v->Owner().LocalToWorld().MultiplyPoint({0, 0, -0.55f});
-        const Vec3 from = camera->Owner().Position();
-        const Vec3 at = camera->WorldToScreenPoint(front, kShotWidth, kShotHeight);
-        if (at.x < 40 || at.y < 40 || at.x > kShotWidth - 40 || at.y > kShotHeight - 200) continue;
-        RaycastHit hit;
-        if (Physics::Raycast(from, front - from, hit, (front - from).Magnitude() * 1.2f) &&
-            hit.collider->Owner().GetComponent<Voxel>() == v)
-            shown[mark] = v;
+        const Mat4 m = v->Owner().LocalToWorld();
+        const Vec3 at = camera->WorldToScreenPoint(m.MultiplyPoint({0, 0, -0.5f}), kShotWidth, kShotHeight);
+        if (at.x < 40 || at.y < 200 || at.x > kShotWidth - 40 || at.y > kShotHeight - 200) continue;
+        const float off = std::hypot(at.x - kShotWidth / 2.0f, at.y - kShotHeight / 2.0f);
+        if (nearest.count(mark) && nearest[mark] <= off) continue;
+        bool whole = true;
+        for (const Vec3 corner : {Vec3{0, 0, -0.55f}, Vec3{-0.45f, -0.45f, -0.55f}, Vec3{0.45f, -0.45f, -0.55f},
+                                  Vec3{-0.45f, 0.45f, -0.55f}, Vec3{0.45f, 0.45f, -0.55f}}) {
+            const Vec3 point = m.MultiplyPoint(corner);
+            RaycastHit hit;
+            whole = whole && Physics::Raycast(from, point - from, hit, (point - from).Magnitude() * 1.2f) &&
+                    hit.collider->Owner().GetComponent<Voxel>() == v;
+        }
+        if (!whole) continue;
+        shown[mark] = v;
+        nearest[mark] = off;
     }
-    ASSERT_GE(shown.size(), 2u) << "colours seen: " << shown.size() << " of " << symbols.Colors().size();
+    ASSERT_GE(shown.size(), 5u) << "colours seen: " << shown.size() << " of " << symbols.Colors().size();
 
     const char* dir = std::getenv("VC_SCREENSHOT_DIR");
     if (dir) WritePng((std::filesystem::path(dir) / "colour-aid-normal.png").string(), shot);
@@ -324,18 +338,25 @@ TEST_F(ColorAidImageTest, UnderEachDeficiencyEveryTwoColoursShowDifferentSymbols
             WritePng((std::filesystem::path(dir) / (std::string("colour-aid-") + ::test::DeficiencyName(d) + ".png"))
                          .string(),
                      seen);
-        std::map<int, std::vector<bool>> masks;
+        std::map<int, MarkShape> shapes;
         for (const auto& [mark, voxel] : shown) {
-            masks[mark] = MarkMask(seen, *camera, voxel->Owner());
-            const long inked = std::count(masks[mark].begin(), masks[mark].end(), true);
-            EXPECT_GT(inked, kGrid * kGrid / 10) << ColorSymbols::Name(mark) << " is not seen under "
+            shapes[mark] = ShapeOn(seen, *camera, voxel->Owner());
+            const auto& mask = shapes[mark].mask;
+            const long inked = std::count(mask.begin(), mask.end(), true);
+            EXPECT_GE(inked, kGrid * kGrid / 10) << ColorSymbols::Name(mark) << " is not seen under "
                                                  << ::test::DeficiencyName(d);
         }
-        for (auto a = masks.begin(); a != masks.end(); ++a)
-            for (auto b = std::next(a); b != masks.end(); ++b) {
-                int differ = 0;
-                for (size_t k = 0; k < a->second.size(); ++k) differ += a->second[k] != b->second[k];
-                EXPECT_GT(differ, kGrid * kGrid / 10)
+        for (auto a = shapes.begin(); a != shapes.end(); ++a)
+            for (auto b = std::next(a); b != shapes.end(); ++b) {
+                // A dark face's outline and a light face's fill are told apart by the faces.
+                if (a->second.ofOutline != b->second.ofOutline) continue;
+                // Told apart: the two shapes overlap by less than three quarters.
+                int both = 0, either = 0;
+                for (size_t k = 0; k < a->second.mask.size(); ++k) {
+                    both += a->second.mask[k] && b->second.mask[k];
+                    either += a->second.mask[k] || b->second.mask[k];
+                }
+                EXPECT_LT(both, either * 3 / 4)
                     << ColorSymbols::Name(a->first) << " and " << ColorSymbols::Name(b->first)
                     << " look alike under " << ::test::DeficiencyName(d);
             }
