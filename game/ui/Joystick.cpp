@@ -43,7 +43,6 @@ void Joystick::ShowLine(bool show) {
 
 void Joystick::OnFirstFrame() {
     _lineRenderer = Owner().GetComponent<engine::LineRenderer>();
-    if (engine::LineRenderer* line = _lineRenderer.Get()) _plainDots = line->texture;
     ShowLine(false);
     startingPosition = Managers::Game().GetCannonballPosition();
 }
@@ -84,6 +83,10 @@ void Joystick::DrawAim(const engine::Vec3& direction) {
             }
     line->color = {color.r, color.g, color.b, line->color.a};
     // With the colour aid, the dots carry the ball's symbol.
+    if (!_plainDotsKept) {
+        _plainDots = line->texture;
+        _plainDotsKept = true;
+    }
     std::shared_ptr<engine::Texture> dots = _plainDots;
     if (mark > 0)
         if (auto marked = engine::Resources::Load<engine::Texture>(std::string("Textures/Marks/dots_") +

@@ -32,6 +32,7 @@ public:
     engine::Ref<engine::LineRenderer> _lineRenderer;
     // The authored dots, for a ball without a colour-aid mark.
     std::shared_ptr<engine::Texture> _plainDots;
+    bool _plainDotsKept = false;
 
     // The fire vector for a pointer position normalised to -1..1 on both axes.
     static engine::Vec3 GetDirection(engine::Vec2 input);
