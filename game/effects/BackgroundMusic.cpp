@@ -12,12 +12,17 @@ void BackgroundMusic::OnFrame() {
     // loop starts once the player record has been read.
     GameManager& game = Managers::Game();
     const bool want = game.IsUserDataLoaded() && game.IsSound();
-    if (want == _playing) return;
-    if (want) {
-        source->loop = true;
-        source->Play();
-    } else {
-        source->Stop();
+    const bool playing = source->IsPlaying();
+    if (want && !playing) {
+        // Back where it was, or from the top when there is nothing to resume
+        // (first start, or its channel went to other sounds).
+        if (!(_paused && source->UnPause())) {
+            source->loop = true;
+            source->Play();
+        }
+        _paused = false;
+    } else if (!want && playing) {
+        source->Pause();
+        _paused = true;
     }
-    _playing = want;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps the looping music of its object's audio source in step with the
-// player's sound setting: playing while sound is on, silent while it is off,
-// and back from the top of the loop as soon as it is switched on again.
+// player's sound setting: playing while sound is on, paused while it is off,
+// and going on from where it was as soon as it is switched on again.
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -15,9 +15,6 @@ public:
     static void DescribeFields(engine::ComponentTypeBuilder<BackgroundMusic>&) {}
 
     void OnFrame() override;
-    void OnDeactivate() override { _playing = false; }
-    void OnDestroyed() override { _playing = false; }
-
 private:
-    bool _playing = false;
+    bool _paused = false;
 };

@@ -48,10 +48,11 @@ protected:
         _seen = scene.audio->Record().size();
         return out;
     }
-    bool MusicPlaying() {
+    bool MusicPlaying() { return !MusicVoice().IsNone(); }
+    VoiceHandle MusicVoice() {
         for (const auto& p : scene.audio->Record())
-            if (Stem(*p.clip) == "music" && scene.audio->IsPlaying(p.voice)) return true;
-        return false;
+            if (Stem(*p.clip) == "music" && scene.audio->IsPlaying(p.voice)) return p.voice;
+        return {};
     }
     // A ball fired backwards and down: lost below the floor without touching anything.
     void FireAndLose() {
@@ -142,9 +143,10 @@ TEST_F(GameSoundTest, NothingPlaysWithSoundOff) {
     EXPECT_EQ(scene.audio->PlayingCount(), 0);
 }
 
-TEST_F(GameSoundTest, TheSoundToggleStopsTheMusicAndBringsItBack) {
+TEST_F(GameSoundTest, TheSoundToggleSilencesTheMusicAndItGoesOnWhereItWas) {
     Start(true);
     ASSERT_TRUE(MusicPlaying());
+    const VoiceHandle music = MusicVoice();
     Played();
     ClickSoundToggle();
     scene.StepSeconds(1.0f);
@@ -154,11 +156,11 @@ TEST_F(GameSoundTest, TheSoundToggleStopsTheMusicAndBringsItBack) {
     EXPECT_TRUE(Played().empty()) << "a shot and a miss with sound off";
     ClickSoundToggle();
     EXPECT_TRUE(MusicPlaying());
-    const std::vector<std::string> back = Played();
-    EXPECT_EQ(std::count(back.begin(), back.end(), "music"), 1);
+    EXPECT_EQ(MusicVoice(), music) << "the same loop, resumed";
     scene.StepSeconds(1.0f);
     EXPECT_TRUE(MusicPlaying());
-    EXPECT_EQ(Played(), std::vector<std::string>{}) << "started once, not again every frame";
+    const std::vector<std::string> back = Played();
+    EXPECT_EQ(std::count(back.begin(), back.end(), "music"), 0) << "resumed, not started again";
 }
 
 // Levels at the mixer: a clip's samples times the volume it was played at.
