@@ -31,6 +31,9 @@ void AuthoringDirector::OnCreate() {
     });
 }
 
+// The sink points at this component: it goes however the component goes.
+AuthoringDirector::~AuthoringDirector() { OnDestroyed(); }
+
 void AuthoringDirector::OnDestroyed() {
     if (_logSink) engine::Log::RemoveSink(_logSink);
     _logSink = 0;

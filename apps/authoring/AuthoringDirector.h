@@ -41,6 +41,7 @@ public:
 
     static constexpr size_t kLogLinesShown = 2;
 
+    ~AuthoringDirector() override;
     void OnCreate() override;
     void OnDestroyed() override;
     void OnFrame() override;
