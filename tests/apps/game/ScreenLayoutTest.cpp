@@ -243,7 +243,23 @@ protected:
             float through = 1;
             for (const Cover& c : covers)
                 if (c.order > i.order && !IsBelow(c.object, i.object) && Inside(i.shown, c.rect, 0.5f)) through *= 1 - c.alpha;
-            if (through >= 0.1f) items.push_back(i);
+            if (through < 0.1f) continue;
+            // A part hidden under an opaque shape across its whole width or
+            // height is not seen either (a button half under a dialog).
+            Item seen = i;
+            for (const Cover& c : covers) {
+                if (c.order <= i.order || IsBelow(c.object, i.object) || c.alpha < 0.9f) continue;
+                UiRect& r = seen.shown;
+                if (c.rect.min.x <= r.min.x && c.rect.max.x >= r.max.x) {
+                    if (c.rect.min.y <= r.min.y && c.rect.max.y > r.min.y) r.min.y = std::min(c.rect.max.y, r.max.y);
+                    if (c.rect.max.y >= r.max.y && c.rect.min.y < r.max.y) r.max.y = std::max(c.rect.min.y, r.min.y);
+                }
+                if (c.rect.min.y <= r.min.y && c.rect.max.y >= r.max.y) {
+                    if (c.rect.min.x <= r.min.x && c.rect.max.x > r.min.x) r.min.x = std::min(c.rect.max.x, r.max.x);
+                    if (c.rect.max.x >= r.max.x && c.rect.min.x < r.max.x) r.max.x = std::max(c.rect.min.x, r.min.x);
+                }
+            }
+            items.push_back(seen);
         }
         const std::string where = std::string(GetParam().name) + ", " + screen + ": ";
         EXPECT_FALSE(items.empty()) << where << "nothing on screen";
