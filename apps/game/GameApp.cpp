@@ -140,6 +140,8 @@ bool GameApp::Start() {
     _engine->AddModule(*_stores);
     _render = std::make_unique<RenderWorld>(*_device);
     _render->SetViewport(_platform->Width(), _platform->Height());
+    // Nothing shows a headless frame, and the layout pass keeps play the same without it.
+    _render->SetDrawing(!_options.headless || _options.headlessDraw);
     _engine->AddModule(*_render);
     _uiRenderer = std::make_unique<UiRenderer>();
     _uiOverlay = std::make_unique<UiOverlay>(*_render, *_uiRenderer);

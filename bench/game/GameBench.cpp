@@ -193,71 +193,88 @@ void BM_AutoplayStages(benchmark::State& state) {
     };
     std::vector<double> rssRates, heapRates;  // kB per stage, one per stage sampled twice
     int played = 0;
+    double seconds = 0, drawnSeconds = 0;
+    int drawnPlayed = 0;
     for (auto _ : state) {
-        const fs::path data = FreshFolder();
-        CommandLine o = Options(data);
-        o.autoplay = true;
-        o.stages = stages;
-        {
-            GameApp app(o);
-            if (!app.Start()) {
-                state.SkipWithError("the game did not start");
-                break;
-            }
-            const size_t slots = static_cast<size_t>(std::max(lap, 0));
-            std::vector<bool> finished(slots, false);
-            int unfinished = lap;
-            std::vector<Sample> first(slots), last(slots);
-            std::vector<bool> sampled(slots, false);
-            size_t seen = 0, warmedAt = 0;
-            bool warm = false, done = false;
-            size_t sampledLines = 0;  // lines when the last sample was taken
-            bool loaded = false;      // the stage in play has been sampled
-            while (!done && app.Frame()) {
-                const auto* bot = app.Bot();
-                const size_t lines = bot ? bot->Lines().size() : 0;
-                for (; growth && seen < lines; ++seen) {
-                    const int index = CatalogueIndexOf(bot->Lines()[seen], lap);
-                    if (warm || index < 0) continue;
-                    if (!finished[static_cast<size_t>(index)]) {
-                        finished[static_cast<size_t>(index)] = true;
-                        --unfinished;
+        // The rate case plays the same run twice: headless as the game runs
+        // it (no frame drawn), then with every frame drawn to a device that
+        // shows nothing, which is what the draw costs.
+        for (int drawn = 0; drawn < (growth ? 1 : 2); ++drawn) {
+            const fs::path data = FreshFolder();
+            CommandLine o = Options(data);
+            o.autoplay = true;
+            o.stages = stages;
+            o.headlessDraw = drawn == 1;
+            const auto started = std::chrono::steady_clock::now();
+            {
+                GameApp app(o);
+                if (!app.Start()) {
+                    state.SkipWithError("the game did not start");
+                    break;
+                }
+                const size_t slots = static_cast<size_t>(std::max(lap, 0));
+                std::vector<bool> finished(slots, false);
+                int unfinished = lap;
+                std::vector<Sample> first(slots), last(slots);
+                std::vector<bool> sampled(slots, false);
+                size_t seen = 0, warmedAt = 0;
+                bool warm = false, done = false;
+                size_t sampledLines = 0;  // lines when the last sample was taken
+                bool loaded = false;      // the stage in play has been sampled
+                while (!done && app.Frame()) {
+                    const auto* bot = app.Bot();
+                    const size_t lines = bot ? bot->Lines().size() : 0;
+                    for (; growth && seen < lines; ++seen) {
+                        const int index = CatalogueIndexOf(bot->Lines()[seen], lap);
+                        if (warm || index < 0) continue;
+                        if (!finished[static_cast<size_t>(index)]) {
+                            finished[static_cast<size_t>(index)] = true;
+                            --unfinished;
+                        }
+                        if (unfinished == 0) {
+                            warm = true;
+                            warmedAt = seen + 1;
+                        }
                     }
-                    if (unfinished == 0) {
-                        warm = true;
-                        warmedAt = seen + 1;
+                    if (lines != sampledLines) loaded = false;
+                    Managers* managers = Managers::TryInstance();
+                    if (growth && warm && !loaded && managers) {
+                        const GameManager& game = Managers::Game();
+                        // A fresh attempt, its ball loaded and nothing fired yet.
+                        if (game.CurrentGameStatus == GameStatus::BeforeStart && game.CannonballLoaded) {
+                            loaded = true;
+                            sampledLines = lines;
+                            const size_t k = static_cast<size_t>((game.GetCurrentStage() - 1) % lap);
+                            const Sample now{lines, TrimmedRssKb(), LiveHeapKb()};
+                            if (!sampled[k]) first[k] = now;
+                            sampled[k] = true;
+                            last[k] = now;
+                            done = lines - warmedAt >= 2 * slots;
+                        }
                     }
                 }
-                if (lines != sampledLines) loaded = false;
-                Managers* managers = Managers::TryInstance();
-                if (growth && warm && !loaded && managers) {
-                    const GameManager& game = Managers::Game();
-                    // A fresh attempt, its ball loaded and nothing fired yet.
-                    if (game.CurrentGameStatus == GameStatus::BeforeStart && game.CannonballLoaded) {
-                        loaded = true;
-                        sampledLines = lines;
-                        const size_t k = static_cast<size_t>((game.GetCurrentStage() - 1) % lap);
-                        const Sample now{lines, TrimmedRssKb(), LiveHeapKb()};
-                        if (!sampled[k]) first[k] = now;
-                        sampled[k] = true;
-                        last[k] = now;
-                        done = lines - warmedAt >= 2 * slots;
-                    }
+                for (size_t k = 0; k < slots; ++k) {
+                    if (!sampled[k] || last[k].line == first[k].line) continue;
+                    const double lines = static_cast<double>(last[k].line - first[k].line);
+                    rssRates.push_back(static_cast<double>(last[k].rssKb - first[k].rssKb) / lines);
+                    heapRates.push_back(static_cast<double>(last[k].heapKb - first[k].heapKb) / lines);
                 }
+                const int lines = app.Bot() ? static_cast<int>(app.Bot()->Lines().size()) : 0;
+                app.Finish();
+                const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+                (drawn ? drawnPlayed : played) += lines;
+                (drawn ? drawnSeconds : seconds) += took;
             }
-            for (size_t k = 0; k < slots; ++k) {
-                if (!sampled[k] || last[k].line == first[k].line) continue;
-                const double lines = static_cast<double>(last[k].line - first[k].line);
-                rssRates.push_back(static_cast<double>(last[k].rssKb - first[k].rssKb) / lines);
-                heapRates.push_back(static_cast<double>(last[k].heapKb - first[k].heapKb) / lines);
-            }
-            played += app.Bot() ? static_cast<int>(app.Bot()->Lines().size()) : 0;
-            app.Finish();
+            fs::remove_all(data);
         }
-        fs::remove_all(data);
     }
     state.counters["stages"] = played;
-    state.counters["stages_per_s"] = benchmark::Counter(played, benchmark::Counter::kIsRate);
+    state.counters["stages_per_s"] = seconds > 0 ? played / seconds : 0;
+    if (!growth && drawnSeconds > 0 && seconds > 0 && drawnPlayed > 0) {
+        const double drawnRate = drawnPlayed / drawnSeconds;
+        state.counters["stages_per_s_drawn"] = drawnRate;
+        state.counters["draw_speedup"] = (played / seconds) / drawnRate;
+    }
     if (growth) {
         if (rssRates.empty()) {
             state.SkipWithError("the bot did not finish every stage and come back round");

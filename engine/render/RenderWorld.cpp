@@ -104,7 +104,9 @@ void RenderWorld::UpdateCubeCulling(MeshRenderer& r, bool visible, std::uint8_t&
     faces = _culler.VisibleFaces({r._cullIndex, r._cullGeneration});
 }
 
-void RenderWorld::Render() { DrawFrame(); }
+void RenderWorld::Render() {
+    if (_drawing) DrawFrame();
+}
 
 void RenderWorld::DrawFrame() {
     Camera* camera = Camera::Main();

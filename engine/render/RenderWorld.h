@@ -45,7 +45,12 @@ public:
     int AddOverlay(Overlay overlay);
     void RemoveOverlay(int id);
 
+    // Draws the frame, unless drawing is off.
     void Render() override;
+    // Off: frames draw nothing (a headless run, whose device shows nothing
+    // and whose play must not depend on being drawn). DrawFrame still draws.
+    void SetDrawing(bool on) { _drawing = on; }
+    bool Drawing() const { return _drawing; }
     // Draws a frame now, whatever the loop is doing (screenshots).
     void DrawFrame();
 
@@ -62,6 +67,7 @@ private:
     int _width = 540, _height = 960;
     std::vector<std::pair<int, Overlay>> _overlays;
     int _nextOverlay = 1;
+    bool _drawing = true;
 };
 
 }  // namespace engine
