@@ -128,9 +128,9 @@ void AutoplayBot::Frame(std::vector<InputEvent>& events) {
 
     // An advert takes the whole screen: close it once it lets itself be
     // closed (a rewarded one after its reward), as a player would.
-    if (auto adverts = Engine::Get().FindComponents<HouseAdvert>(); !adverts.empty()) {
+    if (HouseAdvert* shown = HouseAdvert::Showing()) {
         _drag = Drag::None;
-        HouseAdvert& ad = *adverts.front();
+        HouseAdvert& ad = *shown;
         Button* close = ad.CloseButton();
         const double now = Time::UnscaledTime();
         if (close && ad.SecondsLeft() <= 0 && (_lastClick < 0 || now - _lastClick > 0.3)) {
