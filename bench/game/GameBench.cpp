@@ -14,6 +14,7 @@
 
 #include "apps/game/AutoplayBot.h"
 #include "apps/game/GameApp.h"
+#include "bench/support/HeapPeak.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ObjectTemplate.h"
@@ -148,6 +149,66 @@ void BM_StartToInteractive(benchmark::State& state) {
     state.counters["peak_MB"] = StatusKb("VmHWM:") / 1024.0;
 }
 BENCHMARK(BM_StartToInteractive)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The largest stage, arrived at the way play arrives there: the stage before
+// it is won and the next one loads in its place. The window opens once the
+// stage before is in play (its ball ready, nothing fired) and closes once the
+// largest is; the peaks are those inside it: the live heap as counted at every
+// allocation, and the resident size (its high-water mark reset at the start).
+void BM_LargestStageArrival(benchmark::State& state) {
+    const auto [largest, voxels] = LargestStage();
+    if (largest <= 0) {
+        state.SkipWithError("the largest stage is the first: nothing comes before it");
+        return;
+    }
+    double peakHeap = 0, peakRss = 0, liveAfter = 0;
+    for (auto _ : state) {
+        const fs::path data = FreshFolder();
+        std::ofstream(data / "preferences.json")
+            << "{\"Stage\": " << largest - 1 << ", \"MaxStage\": " << largest - 1 << "}";
+        CommandLine o = Options(data);
+        o.autoplay = true;
+        o.serviceSettings.push_back("consent.required=0");
+        {
+            GameApp app(o);
+            if (!app.Start()) {
+                state.SkipWithError("the game did not start");
+                break;
+            }
+            bool open = false, arrived = false, ready = false;
+            while (!arrived && app.FramesRun() < 200000 && app.Frame()) {
+                Managers* managers = Managers::TryInstance();
+                if (!managers || !managers->_gameStarted) continue;
+                const GameManager& game = Managers::Game();
+                const bool fresh = game.CurrentGameStatus == GameStatus::BeforeStart && game.CannonballLoaded;
+                const int index = game.GetCurrentStage() - 1;
+                if (fresh && !ready && index == largest - 1) {
+                    // A fresh attempt at the stage before: the window starts (again) here.
+                    malloc_trim(0);
+                    bench::HeapPeak::ResetPeak();
+                    std::ofstream("/proc/self/clear_refs") << "5";
+                    open = true;
+                }
+                ready = fresh;
+                if (open && fresh && index == largest) arrived = true;
+            }
+            if (!arrived) {
+                state.SkipWithError("the bot never arrived at the largest stage from the one before");
+                break;
+            }
+            peakHeap = static_cast<double>(bench::HeapPeak::Peak()) / (1024.0 * 1024.0);
+            peakRss = StatusKb("VmHWM:") / 1024.0;
+            liveAfter = static_cast<double>(bench::HeapPeak::Live()) / (1024.0 * 1024.0);
+            app.Finish();
+        }
+        fs::remove_all(data);
+    }
+    state.counters["largest_stage_voxels"] = voxels;
+    state.counters["peak_heap_MB"] = peakHeap;
+    state.counters["peak_rss_MB"] = peakRss;
+    state.counters["heap_at_arrival_MB"] = liveAfter;
+}
+BENCHMARK(BM_LargestStageArrival)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int CatalogueSize() {
     auto db = engine::Resources::Load<StageDatabase>("Data/StageData");
