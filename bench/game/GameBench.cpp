@@ -74,7 +74,7 @@ std::pair<int, int> LargestStage() {
     std::pair<int, int> best{0, 0};
     if (!db) return best;
     for (size_t i = 0; i < db->stages.size(); ++i) {
-        const auto& e = db->stages[i].enemy;
+        const auto e = db->stages[i].LoadEnemy();
         const int n = e ? static_cast<int>(e->Root().children.size()) : 0;
         if (n > best.second) best = {static_cast<int>(i), n};
     }

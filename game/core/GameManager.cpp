@@ -97,11 +97,11 @@ void GameManager::LoadStage(int level) {
         return;
     }
     const StageDatabase::Stage& stage = _stages->GetStage(level);
-    if (!stage.enemy) {
+    EnemyBase* base = _enemyBase.Get();
+    if (base ? !base->SetEnemyFromStageData(stage) : !stage.HasEnemy()) {
         engine::Log::Error("Enemy prefab in StageDatabase.");
         return;
     }
-    if (EnemyBase* base = _enemyBase.Get()) base->SetEnemyFromStageData(stage);
     CannonballCount = stage.cannonballCount;
     ReloadCannon();
     CannonballLoaded = true;

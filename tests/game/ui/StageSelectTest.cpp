@@ -42,7 +42,7 @@ protected:
     // A catalogue of `count` stages named "Stage 1" ... without targets.
     void UseCatalogue(int count) {
         auto stages = std::make_shared<StageDatabase>();
-        for (int i = 0; i < count; ++i) stages->stages.push_back({"Stage " + std::to_string(i + 1), i + 1, nullptr, {}, 1, 5, 0});
+        for (int i = 0; i < count; ++i) stages->stages.push_back({"Stage " + std::to_string(i + 1), i + 1, nullptr, {}, 1, 5, 0, {}});
         engine::Resources::RegisterLoader<StageDatabase>(
             {".json"}, [stages](const engine::Resources::Source&) { return stages; });
         engine::Resources::ClearCache();
