@@ -129,7 +129,7 @@ void RenderWorld::DrawTo(RenderDevice& device) {
     _lines.clear();
     device.BeginFrame(setup);
     if (camera) {
-        const RenderCamera view = camera->ToRenderCamera();
+        const RenderCamera view = camera->ViewCamera();
         device.SetCamera(view);
         const Light* light = Light::Main();
         device.SetLight(light ? light->ToRenderLight() : RenderLight{});
