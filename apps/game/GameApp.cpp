@@ -32,6 +32,7 @@
 #include "engine/ui/UiOverlay.h"
 #include "engine/ui/UiRenderer.h"
 #include "apps/game/AutoplayBot.h"
+#include "apps/shell/AppShell.h"
 #include "apps/game/DemoDirector.h"
 #include "apps/game/DemoScene.h"
 #include "engine/core/ComponentTypeBuilder.h"
@@ -76,36 +77,18 @@ GameApp::~GameApp() {
 }
 
 bool GameApp::Start() {
-    RegisterStandardLoaders();
-    RegisterRenderComponents();
-    RegisterPhysicsComponents();
-    RegisterAudioComponents();
-    RegisterUiComponents();
-    RegisterGameComponents();
+    AppShell::RegisterTypes();
 
-    const Vec2Int size{_options.width, _options.height};
-    if (_options.headless) {
-        HeadlessPlatformOptions o;
-        o.size = size;
-        o.clock = HeadlessClock::Manual;
-        _platform = std::make_unique<HeadlessPlatform>(o);
-        _device = std::make_unique<NullRenderDevice>();
-    } else {
-        SdlPlatformOptions o;
-        o.size = size;
-        o.mode = _options.windowed ? WindowMode::Windowed : WindowMode::Fullscreen;
-        auto sdl = SdlPlatform::Create(o);
-        if (!sdl) {
-            Log::Error("No window could be opened; run with --headless to play without one");
-            return false;
-        }
-        _platform = std::move(sdl);
-        auto gl = GlRenderDevice::Create();
-        if (!gl) {
-            Log::Error("OpenGL 3.3 could not be initialised");
-            return false;
-        }
-        _device = std::move(gl);
+    AppWindowOptions window;
+    window.size = {_options.width, _options.height};
+    window.headless = _options.headless;
+    window.mode = _options.windowed ? WindowMode::Windowed : WindowMode::Fullscreen;
+    window.withoutWindow = "run with --headless to play without one";
+    AppWindow opened;
+    if (!AppShell::OpenWindow(window, opened)) return false;
+    _platform = std::move(opened.platform);
+    _device = std::move(opened.device);
+    if (!_options.headless) {
         auto sdlAudio = std::make_shared<SdlAudioDevice>();
         if (sdlAudio->Open()) {
             _audio = sdlAudio;
