@@ -1,7 +1,9 @@
 // The game as a whole, headless, on the real launch scene and catalogue:
 // start-up to the first frame that takes a drag, and autoplay through stages.
 #include <benchmark/benchmark.h>
+#include <SDL.h>
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -209,6 +211,70 @@ void BM_LargestStageArrival(benchmark::State& state) {
     state.counters["heap_at_arrival_MB"] = liveAfter;
 }
 BENCHMARK(BM_LargestStageArrival)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A window where nothing moves, at 540x960: the processor time of the whole
+// process (every thread, the software rasteriser's too) over ten seconds,
+// in cores. Arg 0: the offline alert (budget 0.3 core). Arg 1: the game
+// scene with the window in the background (budget 0.05 core). Arg 2: the
+// game scene in play, nothing fired, for comparison (it moves: 60 frames a
+// second are drawn). SDL's offscreen driver without a display.
+void BM_AtRest(benchmark::State& state) {
+    LargestStage();  // registers every type
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const int mode = static_cast<int>(state.range(0));
+    double cores = 0, fps = 0;
+    for (auto _ : state) {
+        const fs::path data = FreshFolder();
+        CommandLine o = Options(data);
+        o.headless = false;
+        o.windowed = true;
+        o.serviceSettings = {"consent.required=0", "ads.enabled=0"};
+        if (mode == 0) o.serviceSettings.push_back("net.reachable=0");
+        {
+            GameApp app(o);
+            if (!app.Start()) {
+                state.SkipWithError("no window");
+                break;
+            }
+            const auto runFor = [&](double seconds) {
+                const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+                while (std::chrono::steady_clock::now() < end && app.Frame()) {
+                }
+            };
+            runFor(4.0);  // start-up, the scene load, the alert's arrival
+            if (mode == 1) {
+                SDL_Event e{};
+                e.type = SDL_WINDOWEVENT;
+                e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+                SDL_PushEvent(&e);
+                runFor(1.0);
+                if (!app.Paused()) {
+                    state.SkipWithError("the window did not go to the background");
+                    break;
+                }
+            }
+            const double cpu = ProcessCpuSeconds();
+            const long frames = app.FramesRun();
+            const auto wall = std::chrono::steady_clock::now();
+            runFor(10.0);
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+            cores = (ProcessCpuSeconds() - cpu) / took;
+            fps = static_cast<double>(app.FramesRun() - frames) / took;
+            app.Finish();
+        }
+        fs::remove_all(data);
+    }
+    state.counters["cores"] = cores;
+    state.counters["frames_per_s"] = fps;
+}
+BENCHMARK(BM_AtRest)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1);
 
 int CatalogueSize() {
     auto db = engine::Resources::Load<StageDatabase>("Data/StageData");
