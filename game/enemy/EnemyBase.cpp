@@ -64,6 +64,13 @@ bool EnemyBase::SetEnemyFromStageData(const StageDatabase::Stage& stage) {
     const PieceFilter filter(enemyTemplate->Root().children.size() > static_cast<size_t>(kLargeTarget));
     engine::SceneObject& target = enemyTemplate->Instantiate(&self, &filter);
     enemyInstance = target;
+    // The pieces stay hidden until their voxel breaks (each voxel hides them
+    // at its first frame too): hidden now, the physics never sees them.
+    for (int i = 0; i < target.ChildCount(); ++i) {
+        engine::SceneObject& voxel = target.Child(i);
+        if (!voxel.GetComponent<Voxel>()) continue;
+        for (int c = 0; c < voxel.ChildCount(); ++c) voxel.Child(c).SetActive(false);
+    }
     if (auto* enemy = target.GetComponent<Enemy>()) enemy->scale = stage.enemyScale;
     return true;
 }
