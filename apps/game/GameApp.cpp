@@ -205,6 +205,7 @@ bool GameApp::Frame() {
             SetPaused(false);
             _render->Invalidate();  // what the window showed meanwhile is not known
         }
+        if (e.type == InputEventType::Exposed) _render->Invalidate();
         if (e.type == InputEventType::PointerDown && _worldClick && !_ui->IsPointerOverUi(e.position))
             _worldClick(e.position);
     }

@@ -215,6 +215,8 @@ bool SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
                     out.push_back(InputEvent::FocusLost());
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
                     out.push_back(InputEvent::FocusGained());
+                } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    out.push_back(InputEvent::Exposed());
                 }
                 break;
             default:
