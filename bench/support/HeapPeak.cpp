@@ -6,6 +6,12 @@
 #include <cerrno>
 #include <cstring>
 
+namespace {
+std::atomic<std::size_t> g_live{0};
+std::atomic<std::size_t> g_peak{0};
+}  // namespace
+
+#ifndef VC_HEAP_PEAK_OFF
 extern "C" {
 void* __libc_malloc(size_t);
 void* __libc_calloc(size_t, size_t);
@@ -16,12 +22,10 @@ void __libc_free(void*);
 
 namespace {
 
-std::atomic<std::size_t> g_live{0};
-std::atomic<std::size_t> g_peak{0};
-
 void Added(void* p) {
     if (!p) return;
-    const std::size_t now = g_live.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) + malloc_usable_size(p);
+    const std::size_t size = malloc_usable_size(p);
+    const std::size_t now = g_live.fetch_add(size, std::memory_order_relaxed) + size;
     std::size_t peak = g_peak.load(std::memory_order_relaxed);
     while (now > peak && !g_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
     }
@@ -81,6 +85,7 @@ int posix_memalign(void** out, size_t alignment, size_t n) {
 }
 
 }  // extern "C"
+#endif  // VC_HEAP_PEAK_OFF
 
 namespace bench {
 

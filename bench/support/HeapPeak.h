@@ -3,6 +3,7 @@
 // program that links HeapPeak.cpp takes malloc and free over (they hand on
 // to the C library's own), so whatever allocates, the game, a library,
 // a shared one, is counted, and a peak inside one frame is not missed.
+// Built with a sanitizer (VC_HEAP_PEAK_OFF), it counts nothing: all read 0.
 #include <cstddef>
 
 namespace bench {
