@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasLayout.h"
 
+#include "engine/core/ComponentTypeOf.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/VerticalLayout.h"
@@ -15,8 +16,10 @@ void CanvasLayout::LayOut(Canvas& canvas) { Arrange(canvas.Owner()); }
 void CanvasLayout::Arrange(SceneObject& object) {
     if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
     for (int i = 0; i < object.ChildCount(); ++i) Arrange(object.Child(i));
+    // By the registered type: every UI object is visited every frame.
+    const ComponentType* layoutType = &ComponentTypeOf<VerticalLayout>();
     for (const auto& c : object.Components())
-        if (auto* layout = dynamic_cast<VerticalLayout*>(c.get()); layout && layout->Enabled()) layout->Arrange();
+        if (&c->Type() == layoutType && c->Enabled()) static_cast<VerticalLayout*>(c.get())->Arrange();
 }
 
 }  // namespace engine
