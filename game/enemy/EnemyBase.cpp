@@ -96,7 +96,8 @@ bool EnemyBase::GetIsDestroying() const {
 }
 
 void EnemyBase::DestroyEnemy() {
-    if (engine::SceneObject* target = enemyInstance.Get()) target->Destroy();
+    // At once where it can be: the next target is copied in right after.
+    if (engine::SceneObject* target = enemyInstance.Get()) engine::Engine::Get().DestroyNow(*target);
 }
 
 void EnemyBase::PlayDestroySound(bool isLong, float delay) {

@@ -163,6 +163,23 @@ TEST_F(TargetHolderTest, HiddenPiecesNeverEnterThePhysicsWorld) {
     EXPECT_EQ(watch.most, 6) << "the voxels' own colliders only";
 }
 
+// The next stage's target is copied in only once the last one is gone, so
+// the largest target never shares memory with the one before it.
+TEST_F(TargetHolderTest, TheOutgoingTargetIsGoneBeforeTheNextIsCopiedIn) {
+    engine::SceneObject& first = SpawnTarget({{{0, 0, 0}, kRed}, {{1, 0, 0}, kBlue}, {{2, 0, 0}, kRed}});
+    const engine::Ref<engine::SceneObject> old(first);
+    const size_t withFirst = engine.ObjectCount();
+    const size_t firstObjects = 1 + 3 * (1 + static_cast<size_t>(first.Child(0).ChildCount()));
+    stage.enemy = TargetTemplate({{{0, 0, 0}, kBlue}});
+    // Between frames, as a click is handled.
+    ASSERT_TRUE(holder->SetEnemyFromStageData(stage));
+    EXPECT_EQ(old.Get(), nullptr) << "the old target is still there";
+    const size_t secondObjects = 1 + 1 + static_cast<size_t>(holder->enemyInstance->Child(0).ChildCount());
+    EXPECT_EQ(engine.ObjectCount(), withFirst - firstObjects + secondObjects);
+    StepFrame();
+    EXPECT_EQ(holder->enemyInstance->ChildCount(), 1);
+}
+
 TEST_F(TargetHolderTest, VoxelsHoldStillUnderGravity) {
     SpawnTarget(Block(3));
     const engine::Vec3 before = VoxelAt({2, 0, 0})->Owner().Position();
