@@ -15,6 +15,10 @@ const StageDatabase::Stage& StageDatabase::GetStage(int id) const {
     return stages[static_cast<size_t>(i)];
 }
 
+bool StageDatabase::Stage::HasEnemy() const {
+    return enemy || (!enemyPath.empty() && engine::Resources::FindFile<engine::ObjectTemplate>(enemyPath));
+}
+
 std::shared_ptr<const engine::ObjectTemplate> StageDatabase::Stage::LoadEnemy() const {
     if (enemy || enemyPath.empty()) return enemy;
     auto loaded = engine::Resources::Load<engine::ObjectTemplate>(enemyPath);

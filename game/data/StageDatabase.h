@@ -31,7 +31,9 @@ public:
         // the stage in play takes memory for its target.
         std::string enemyPath;
 
-        bool HasEnemy() const { return enemy || !enemyPath.empty(); }
+        // A template built in code, or a file at enemyPath (a file that is
+        // there but cannot be read is told when the stage loads).
+        bool HasEnemy() const;
         // The target's template; nullptr (logged) when it cannot be read.
         std::shared_ptr<const engine::ObjectTemplate> LoadEnemy() const;
     };

@@ -42,7 +42,8 @@ TEST_F(StageTargetLoad, TheTargetIsReadWhenItsStageLoadsAndOnlyItsHolderKeepsIt)
     ASSERT_NE(db, nullptr);
     ASSERT_EQ(db->stages.size(), 2u);
     EXPECT_EQ(engine::Resources::CachedCount(), 0u) << "the catalogue read no target";
-    EXPECT_TRUE(db->stages[1].HasEnemy()) << "a target that cannot load keeps the stage in the list";
+    EXPECT_TRUE(db->stages[0].HasEnemy());
+    EXPECT_FALSE(db->stages[1].HasEnemy()) << "a target file that is not there: no target, as before";
 
     std::weak_ptr<const engine::ObjectTemplate> seen;
     {
