@@ -78,7 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"ChecksumWithoutValues", R"({"checksum": "crc32:00000000"})"},
                       HostileCase{"ChecksumBesideOtherKeys",
                                   R"({"checksum": "crc32:00000000", "values": {}, "Money": 5})"},
-                      HostileCase{"Empty", ""}),
+                      HostileCase{"Empty", ""},
+                      // Checking the checksum walks the values: a million levels would overflow the stack.
+                      HostileCase{"NestedAMillionDeepInTheNewForm",
+                                  R"({"checksum": "crc32:00000000", "values": {"Money": )" + std::string(1000000, '[') +
+                                      std::string(1000000, ']') + "}}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class HostileSaveFile : public ::testing::TestWithParam<HostileCase> {
