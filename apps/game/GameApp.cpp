@@ -175,7 +175,7 @@ bool GameApp::Start() {
     if (!_notSavedReason.empty()) {
         ServiceDialogPlan plan;
         plan.name = "ProgressNotSaved";
-        plan.title = "Progress will not be saved";
+        plan.title = "Progress not saved";
         // The log names the folder and the error; the player needs the outcome.
         plan.message = "The folder for saved progress cannot be made or written, so nothing is kept after you quit.";
         plan.choices = {"Play anyway"};

@@ -189,6 +189,22 @@ TEST(StoreRecovery, FifoInPlaceOfTheFileIsSetAsideWithoutWaiting) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "not a regular file"));
 }
 
+// The nesting cap counts arrays and objects, not brackets inside strings: a
+// saved text full of them loads again as it was.
+TEST(StoreRecovery, BracketsInsideAStoredTextAreNotNesting) {
+    test::TempFolder folder;
+    const std::string text = std::string(500, '[') + "\"{\\" + std::string(500, '{');
+    {
+        SaveStore store(folder.Path());
+        store.SetString("name", text);
+        ASSERT_TRUE(store.Flush());
+    }
+    LogCapture log;
+    SaveStore store(folder.Path());
+    EXPECT_EQ(store.GetString("name"), text);
+    EXPECT_TRUE(folder.FilesStartingWith("save.json.corrupt-").empty());
+}
+
 TEST(StoreRecovery, FileOfTheEarlierFormLoadsAndIsRewrittenWithAChecksum) {
     test::TempFolder folder;
     folder.WriteFile(Prefs, "{\n  \"Money\": 120,\n  \"Stage\": 3\n}\n");
