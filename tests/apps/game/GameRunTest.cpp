@@ -176,14 +176,25 @@ TEST_F(GameRunTest, ASecondCopyOnAHeldDataFolderEndsAndAKilledHolderLeavesNothin
 
 // A folder named with --data-dir that cannot be made or written ends the run
 // at once: otherwise it would play on and never save.
-TEST_F(GameRunTest, ADataFolderThatCannotBeMadeEndsTheRunWithAClearMessage) {
+TEST_F(GameRunTest, ADataFolderThatCannotBeMadeOrWrittenEndsTheRunWithAClearMessage) {
     std::ofstream(dir / "file") << "a file, not a folder";
-    const fs::path folder = dir / "file" / "data";
-    const Outcome o = Wait(Spawn({"--headless", "--frames", "2"}, folder));
-    EXPECT_TRUE(o.exited);
-    EXPECT_EQ(o.code, 1) << o.log;
-    EXPECT_NE(o.log.find("cannot be used"), std::string::npos) << o.log;
-    EXPECT_NE(o.log.find(folder.string()), std::string::npos) << o.log;
+    const struct {
+        const char* what;
+        fs::path folder;
+        const char* reason;
+    } cases[] = {
+        {"under a file", dir / "file" / "data", "cannot be created"},
+        // A folder no user may make files in, whoever runs the test.
+        {"a folder that takes no files", "/proc", "no file can be written in it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome o = Wait(Spawn({"--headless", "--frames", "2"}, c.folder));
+        EXPECT_TRUE(o.exited);
+        EXPECT_EQ(o.code, 1) << o.log;
+        EXPECT_NE(o.log.find("The data folder " + c.folder.string() + " cannot be used"), std::string::npos) << o.log;
+        EXPECT_NE(o.log.find(c.reason), std::string::npos) << o.log;
+    }
 }
 
 }  // namespace
