@@ -2,10 +2,12 @@
 // plays a stage to the end, a new run continues where it stopped, and no
 // run of any mode loses a stored record.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -268,6 +270,40 @@ TEST_F(AppScenarioTest, ABotThatMakesNoProgressFor60SecondsSaysWhyAndTheRunFails
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no progress for 60 s of game time, waiting for the offline alert"));
     // 60 s of game time at the fixed step, and not much more.
     EXPECT_LT(app.FramesRun(), 60 * 60 + 60 * 30);
+}
+
+// Files anyone could leave in the data folder: each is reported, naming the
+// file, and the game starts and plays on its defaults.
+TEST_F(AppScenarioTest, HostileFilesInTheDataFolderAreReportedAndTheGameStillStarts) {
+    const struct {
+        const char* what;
+        const char* file;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"a consent answer that is a number", "consent.json",
+         [](const fs::path& p) { std::ofstream(p) << R"({"obtained": 1, "personalised": true})"; }},
+        {"service settings as a FIFO", "services.json", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }},
+        {"service settings linked to /dev/zero", "services.json",
+         [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"service settings nested 100,000 deep", "services.json",
+         [](const fs::path& p) { std::ofstream(p) << std::string(100000, '[') << std::string(100000, ']'); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        c.make(data / c.file);
+        CommandLine o = Options();
+        o.frames = 30;
+        engine::LogCapture log;
+        GameApp app(o);
+        ASSERT_TRUE(app.Start());
+        EXPECT_EQ(app.Run(), 0);
+        bool named = false;
+        for (const auto& e : log.Entries())
+            named |= e.level >= engine::LogLevel::Warning && e.text.find((data / c.file).string()) != std::string::npos;
+        EXPECT_TRUE(named) << "a warning or error names the file";
+    }
 }
 
 // A data folder a running copy holds is not touched at all: not read (a
