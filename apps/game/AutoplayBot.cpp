@@ -132,9 +132,9 @@ bool AutoplayBot::AnswerDialog(std::vector<InputEvent>& events) {
         if (!dialog->IsOpen() || dialog->Owner().IsDestroyPending()) continue;
         _drag = Drag::None;
         _waitingFor = "the dialog \"" + dialog->Owner().Name() + "\" to take a choice";
-        // Its buttons sit on a panel beside the backdrop that takes the
-        // pointer: look for them under the dialog's own root.
-        // Only choices a click reaches: the loading screen or an advert may still lie over them.
+        // Its buttons sit on a panel beside the backdrop that takes the pointer,
+        // so they are taken from the dialog itself; only those a click reaches
+        // (the loading screen may still lie over them).
         std::vector<Button*> choices;
         for (int i = 0; Button* b = dialog->ChoiceButton(i); ++i)
             if (Interactable(*b) && TopmostAtCentre(b->Owner())) choices.push_back(b);
@@ -308,7 +308,9 @@ void AutoplayBot::PlayShot(std::vector<InputEvent>& events) {
         UiEvents* ui = UiEvents::Current();
         const auto hit = ui ? ui->Raycast({p.x, p.y - 24}) : std::nullopt;
         SceneObject* panel = hit ? hit->object : nullptr;
-        if (_waitingFor.empty()) _waitingFor = "the aiming control to be uncovered (" + (panel ? panel->Name() : std::string("nothing")) + " lies over it)";
+        if (_waitingFor.empty())
+            _waitingFor = "the aiming control to be uncovered (" + (panel ? panel->Name() : std::string("nothing")) +
+                          " lies over it)";
         // The panel that covers it: the blocking element's ancestor just below its canvas.
         while (panel && panel->Parent() && panel->Parent()->Parent()) panel = panel->Parent();
         // A backdrop beside the panel that holds the buttons: look under its
