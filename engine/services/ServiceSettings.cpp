@@ -228,20 +228,26 @@ std::string Shorten(std::string_view text) {
 constexpr int kMaxFileDepth = 8;
 constexpr size_t kMaxFileBytes = 1u << 20;
 
-// Every leaf of `root` with its dotted name, without recursion.
+// Every leaf of `root` with its dotted name, depth first in key order (a
+// later entry for the same name wins), without recursion.
 void Flatten(const nlohmann::json& root, std::vector<std::pair<std::string, const nlohmann::json*>>& out) {
-    std::vector<std::pair<std::string, const nlohmann::json*>> pending{{"", &root}};
-    while (!pending.empty()) {
-        auto [prefix, object] = std::move(pending.back());
-        pending.pop_back();
-        // Reversed, so that the entries come out in the file's order.
-        std::vector<std::pair<std::string, const nlohmann::json*>> children;
-        for (auto it = object->begin(); it != object->end(); ++it) {
-            std::string name = prefix.empty() ? it.key() : prefix + "." + it.key();
-            if (it->is_object()) children.emplace_back(std::move(name), &*it);
-            else out.emplace_back(std::move(name), &*it);
+    struct Level {
+        const nlohmann::json* object;
+        nlohmann::json::const_iterator next;
+        std::string prefix;
+    };
+    std::vector<Level> levels;
+    levels.push_back({&root, root.cbegin(), ""});
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next == level.object->cend()) {
+            levels.pop_back();
+            continue;
         }
-        for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(std::move(*it));
+        const auto it = level.next++;
+        std::string name = level.prefix.empty() ? it.key() : level.prefix + "." + it.key();
+        if (it->is_object()) levels.push_back({&*it, it->cbegin(), std::move(name)});
+        else out.emplace_back(std::move(name), &*it);
     }
 }
 

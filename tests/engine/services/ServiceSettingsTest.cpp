@@ -72,6 +72,20 @@ TEST(ServiceSettingsFile, AppliesGoodEntriesFlatOrNestedAndReportsTheRest) {
     std::filesystem::remove(file);
 }
 
+// The same name flat and nested: the entries apply in key order, depth first,
+// so the flat one (its key sorts after the nested one's parent) wins, and
+// deeper nesting still reaches the names.
+TEST(ServiceSettingsFile, NestedAndFlatEntriesApplyInKeyOrder) {
+    test::TempFolder folder;
+    const auto file = folder.Path() / ServiceSettings::kFileName;
+    std::ofstream(file) << R"({"ads": {"fill": 0.5, "fail": {"interstitial": {"load": 2}}}, "ads.fill": 0.25})";
+    ServiceSettings settings;
+    std::vector<std::string> errors;
+    EXPECT_TRUE(settings.LoadFile(file, errors)) << (errors.empty() ? "" : errors[0]);
+    EXPECT_EQ(settings.GetNumber("ads.fill"), 0.25);
+    EXPECT_EQ(settings.GetInt("ads.fail.interstitial.load"), 2);
+}
+
 TEST(ServiceSettingsFile, ACorruptFileLeavesTheDefaultsAndAMissingOneIsFine) {
     const auto file = std::filesystem::temp_directory_path() / "vc_services_corrupt.json";
     std::ofstream(file) << "{ \"ads.fill\": 0.5, ";
