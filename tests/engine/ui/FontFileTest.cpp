@@ -163,7 +163,7 @@ TEST(FontFile, ACompositeGlyphPlacingAPartOutOfRangeIsRefused) {
 // format it cannot look characters up in: every label would come out empty,
 // and builds with assertions would stop. Refused at load instead.
 TEST(FontFile, ACharacterMapInAFormatTheReaderDoesNotKnowIsRefused) {
-    const auto good = DefaultFontBytes();
+    const auto good = FontBytes();
     ASSERT_FALSE(good.empty());
     const size_t cmap = TableOffset(good, "cmap");
     ASSERT_NE(cmap, 0u);
