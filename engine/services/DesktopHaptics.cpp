@@ -1,5 +1,9 @@
 #include "engine/services/DesktopHaptics.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -20,6 +24,10 @@ void Haptics::SetCurrent(std::unique_ptr<Haptics> haptics) {
 void DesktopHaptics::ImpactLight(const HapticOptions&) {
     ++_pulses;
     Log::Debug("haptic pulse: light impact");
+#ifdef __EMSCRIPTEN__
+    // A phone's browser vibrates where it can; elsewhere this does nothing.
+    EM_ASM({ if (navigator.vibrate) navigator.vibrate(20); });
+#endif
     if (_listener) _listener();
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include "engine/core/Portability.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 // data manager and gives static access to them; starts the game flow when
 // the scene "Game" has loaded, drives it every frame and saves the player
 // record when the game quits or is sent to the background.
-#include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -33,7 +33,21 @@ public:
     bool _gameStarted = false;
     // The app-services client's default app, stored by the dependency
     // check's continuation on its worker thread; nothing else reads it.
-    using AppSlot = std::atomic<std::shared_ptr<engine::AppHandle>>;
+    class AppSlot {
+    public:
+        void store(std::shared_ptr<engine::AppHandle> handle) {
+            std::lock_guard lock(_mutex);
+            _handle = std::move(handle);
+        }
+        std::shared_ptr<engine::AppHandle> load() const {
+            std::lock_guard lock(_mutex);
+            return _handle;
+        }
+
+    private:
+        mutable std::mutex _mutex;
+        std::shared_ptr<engine::AppHandle> _handle;
+    };
     std::shared_ptr<AppSlot> app = std::make_shared<AppSlot>();
 
     void OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMode mode);

@@ -1,0 +1,74 @@
+// Voxel Cannon in a browser page. The page's animation frames drive the
+// game, one frame per callback (nothing may block or sleep there), and the
+// data folder is the page's stored data, read in before the game starts.
+// The flags come from the page (its address's query, see web/index.html).
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "apps/game/CommandLine.h"
+#include "apps/game/GameApp.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+constexpr const char* kDataFolder = "/data";
+
+CommandLine g_options;
+std::unique_ptr<GameApp> g_app;
+
+void OnAnimationFrame() {
+    if (g_app->Frame()) return;
+    // The game quit (it asked to, or the frame limit ran out): the stores
+    // write at quit, and the page is told.
+    g_app->Finish();
+    emscripten_cancel_main_loop();
+    g_app.reset();
+    EM_ASM({ if (Module.vcQuit) Module.vcQuit(); });
+}
+
+}  // namespace
+
+// Called once the stored data is in the data folder.
+extern "C" EMSCRIPTEN_KEEPALIVE void vc_start_game() {
+    g_app = std::make_unique<GameApp>(g_options);
+    if (!g_app->Start()) {
+        g_app.reset();
+        EM_ASM({ if (Module.vcFailed) Module.vcFailed(); });
+        return;
+    }
+    // 0: at the browser's display rate, through its animation frames.
+    emscripten_set_main_loop(OnAnimationFrame, 0, false);
+}
+
+int main(int argc, char** argv) {
+    std::vector<std::string> words(argv, argv + argc);
+    words.insert(words.begin() + 1, {"--windowed", "--data-dir", kDataFolder});
+    std::vector<char*> args;
+    for (std::string& w : words) args.push_back(w.data());
+    std::string error;
+    if (!g_options.Parse(static_cast<int>(args.size()), args.data(), error)) {
+        std::fprintf(stderr, "voxel-cannon: %s\n", error.c_str());
+        return 2;
+    }
+    setenv("VC_ASSETS_DIR", "/assets", 0);
+    engine::Log::SetStderrLevel(engine::LogLevel::Info);
+    // Saves live in the browser's IndexedDB; the page syncs after each write
+    // (Module.vcSaveData). A failed read starts with an empty folder.
+    EM_ASM(
+        {
+            var folder = UTF8ToString($0);
+            FS.mkdir(folder);
+            FS.mount(IDBFS, {}, folder);
+            FS.syncfs(true, function(err) {
+                if (err) console.error("voxel-cannon: the saved data could not be read: " + err);
+                Module.ccall("vc_start_game", null, [], []);
+            });
+        },
+        kDataFolder);
+    return 0;
+}
