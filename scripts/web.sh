@@ -131,11 +131,12 @@ build_dependencies() {
 
 build_game() {
   build_dependencies
+  mkdir -p "$out"
   local werror=OFF
   if [ "${CI:-}" = "true" ]; then werror=ON; fi
   emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DVC_WARNINGS_AS_ERRORS="$werror" \
-    -DVC_WEB_PREFIX="$deps/prefix" -DVC_USE_CCACHE=OFF >"$out.configure.log" 2>&1 ||
-    { cat "$out.configure.log"; echo "web: the browser build could not be configured" >&2; return 1; }
+    -DVC_WEB_PREFIX="$deps/prefix" -DVC_USE_CCACHE=OFF >"$out/configure.log" 2>&1 ||
+    { cat "$out/configure.log"; echo "web: the browser build could not be configured" >&2; return 1; }
   cmake --build "$out" -j "$jobs" --target voxel-cannon ||
     { echo "web: the browser build failed" >&2; return 1; }
 }
