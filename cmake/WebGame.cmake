@@ -23,6 +23,8 @@ target_link_options(voxel-cannon PRIVATE
   -sMAX_WEBGL_VERSION=2
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
+  # SDL's browser sound calls these runtime helpers (a file: they start with $).
+  "@${PROJECT_SOURCE_DIR}/cmake/web-link.rsp"
   "SHELL:-sEXPORTED_RUNTIME_METHODS=[ccall,FS]"
   "SHELL:-sEXPORTED_FUNCTIONS=[_main,_vc_start_game]")
 file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${assets}/*")

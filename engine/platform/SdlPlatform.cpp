@@ -80,6 +80,9 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    // ES copies and resolves only between like formats: the page's buffer
+    // gets the alpha the renderer's own targets have.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
 #else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
