@@ -12,7 +12,11 @@
 
 #include "apps/game/CommandLine.h"
 #include "apps/game/GameApp.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "game/sceneloader/LoadingSceneController.h"
+#include "game/ui/Joystick.h"
 
 namespace {
 
@@ -20,9 +24,40 @@ constexpr const char* kDataFolder = "/data";
 
 CommandLine g_options;
 std::unique_ptr<GameApp> g_app;
+long g_frames = 0;
+bool g_interactive = false;
+
+// The game scene takes input once its aiming control is up and the loading
+// screen has gone (faded out, so no longer over it).
+bool GameSceneTakesInput() {
+    if (engine::Engine::Get().FindComponents<Joystick>().empty()) return false;
+    const LoadingSceneController* loading = LoadingSceneController::Existing();
+    return loading == nullptr || !loading->Owner().ActiveInHierarchy();
+}
+
+// Times since the page's navigation began, for the page and its test.
+void MarkFrames() {
+    ++g_frames;
+    if (g_frames == 1) {
+        EM_ASM({
+            Module.vcFirstFrameMs = performance.now();
+            console.log("First frame drawn after " + Math.round(Module.vcFirstFrameMs) + " ms");
+        });
+    }
+    if (!g_interactive && GameSceneTakesInput()) {
+        g_interactive = true;
+        EM_ASM({
+            Module.vcInteractiveMs = performance.now();
+            console.log("The game takes input after " + Math.round(Module.vcInteractiveMs) + " ms");
+        });
+    }
+    EM_ASM({ Module.vcFrames = $0; }, g_frames);
+}
 
 void OnAnimationFrame() {
-    if (g_app->Frame()) return;
+    const bool running = g_app->Frame();
+    MarkFrames();
+    if (running) return;
     // The game quit (it asked to, or the frame limit ran out): the stores
     // write at quit, and the page is told.
     g_app->Finish();
