@@ -141,8 +141,28 @@ build_game() {
     { echo "web: the browser build failed" >&2; return 1; }
 }
 
+# Node 20 with its WebSocket runs the static server and the DevTools client.
+need_node() {
+  if ! node --experimental-websocket -e 'if (typeof WebSocket !== "function") process.exit(1)' 2>/dev/null; then
+    echo "web: the browser test needs Node.js 20 or later (node --experimental-websocket)" >&2
+    return 1
+  fi
+}
+
 case "$command" in
   deps) build_dependencies ;;
   build) build_game ;;
+  serve)
+    build_game
+    exec node "$root/web/serve.mjs" "$out" "${VC_WEB_PORT:-8080}"
+    ;;
+  test)
+    build_game
+    install_packages chromium fonts-dejavu-core
+    need_node
+    export VC_CHROMIUM="${VC_CHROMIUM:-$(command -v chromium || true)}"
+    # Bounded: every wait inside has its own limit; this is the last resort.
+    timeout 900 node --experimental-websocket "$root/web/browser-test.mjs" "$out" "$out/screenshots"
+    ;;
   *) echo "usage: scripts/web.sh [build|serve|test|deps]" >&2; exit 2 ;;
 esac

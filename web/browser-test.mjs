@@ -27,7 +27,9 @@ const kPrimary = [0x3d, 0xd4, 0x7a];  // the primary button's green (consent, cl
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const failures = [];
+let checks = 0;
 function check(ok, what) {
+  ++checks;
   console.log(`web: ${ok ? "ok  " : "FAIL"} ${what}`);
   if (!ok) failures.push(what);
   return ok;
@@ -106,8 +108,9 @@ async function run() {
   const playStart = Date.now();
   let shots = 0, stageLine = null;
   for (const end = Date.now() + 150000; !stageLine && Date.now() < end; ) {
-    const aimX = kWidth / 2 + [0, -40, 40, -80, 80, -20, 20][shots % 7];
-    const aimY = 420 + [0, 30, -30, 60, -20, 10, 40][shots % 7];
+    // The release point aims: about 0.7 of the way down is the target's middle.
+    const aimX = kWidth / 2 + [0, -30, 30, -60, 60, -15, 15][shots % 7];
+    const aimY = kHeight * 0.7 + [0, 10, -10, 20, -20, 5, -5][shots % 7];
     await touch("touchStart", kWidth / 2, 780);
     for (let k = 1; k <= 6; ++k) {
       await sleep(40);
@@ -159,6 +162,7 @@ async function run() {
   console.log(`web: first frame ${firstFrameMs} ms (budget 3000 ms${firstFrameMs <= 3000 ? "" : ": OVER"}), game takes input ${interactiveMs} ms, ${fps.toFixed(1)} frames a second over ${playSeconds.toFixed(0)} s of play`);
   console.log(`web: screenshots in ${outDir}: web-portrait.png web-stage-end.png web-landscape.png`);
   check(mb < 8, "the download is under 8 MB gzip");
+  console.log(`web: ${checks - failures.length} passed, ${failures.length} failed`);
   if (failures.length) return fail(log);
   console.log(`web download_gzip_MB ${mb.toFixed(2)} first_frame_ms ${firstFrameMs} interactive_ms ${interactiveMs} fps ${Math.round(fps)}`);
   return 0;

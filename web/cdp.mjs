@@ -5,7 +5,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
-export async function launchChromium({ binary = "chromium", width = 540, height = 960 } = {}) {
+export async function launchChromium({ binary = process.env.VC_CHROMIUM || "chromium", width = 540, height = 960 } = {}) {
   const profile = mkdtempSync(join(tmpdir(), "vc-chromium-"));
   const args = [
     "--headless=new",
@@ -16,7 +16,11 @@ export async function launchChromium({ binary = "chromium", width = 540, height 
     "--ignore-gpu-blocklist",
     "--no-first-run",
     "--no-default-browser-check",
+    // The machine's network is closed: nothing of chromium's own goes out.
     "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+    "--disable-quic",
     "--disable-renderer-backgrounding",
     "--disable-background-timer-throttling",
     "--disable-backgrounding-occluded-windows",
