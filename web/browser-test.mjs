@@ -59,6 +59,16 @@ async function run() {
   await page.send("Page.enable");
   await portrait(page);
   await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  // Headless chromium lets sound start unasked; a phone's browser does not.
+  // As there, every new audio context starts suspended.
+  await page.send("Page.addScriptToEvaluateOnNewDocument", {
+    source: `(() => {
+      const Real = window.AudioContext;
+      if (!Real) return;
+      window.AudioContext = function (...args) { const c = new Real(...args); c.suspend(); return c; };
+      window.AudioContext.prototype = Real.prototype;
+    })();`,
+  });
 
   const lineAfter = (from, pattern) => log.slice(from).find((l) => pattern.test(l));
   async function waitFor(from, pattern, seconds) {
@@ -93,12 +103,15 @@ async function run() {
   for (const end = Date.now() + 20000; !button && Date.now() < end; await sleep(300)) button = findWideButton(await screenshot(), kPrimary);
   if (!check(button !== null, "the consent dialog is shown to a new player")) return fail(log);
   const savesBefore = (await page.evaluate("window.vcSaves || 0"));
+  const soundBefore = await page.evaluate("Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state");
+  check(soundBefore === "suspended", `sound waits for the first touch (${soundBefore})`);
   await tap(button.x, button.y);
   let stored = false;
   for (const end = Date.now() + 10000; !stored && Date.now() < end; await sleep(200)) stored = (await page.evaluate("window.vcSaves || 0")) > savesBefore;
   check(stored, "the consent answer is stored in the page's IndexedDB");
   await sleep(600);
   check(findWideButton(await screenshot(), kPrimary) === null, "the consent dialog closes on the touch");
+  check((await page.evaluate("Module.SDL2.audioContext.state")) === "running", "the first touch starts the sound");
   writeFileSync(join(outDir, "web-portrait.png"), Buffer.from((await page.send("Page.captureScreenshot", { format: "png" })).data, "base64"));
 
   // Play: drag up from the aiming control towards the target and release,
@@ -123,20 +136,32 @@ async function run() {
       stageLine = lineAfter(playFrom, /Stage \d+ (won|lost)/) || null;
   }
   const playSeconds = (Date.now() - playStart) / 1000;
+  check((await page.evaluate("[window.scrollX, window.scrollY, visualViewport.scale].join()")) === "0,0,1",
+        "dragging neither scrolls nor zooms the page");
   const fps = ((await page.evaluate("Module.vcFrames")) - framesAtStart) / playSeconds;
   check(lineAfter(playFrom, /A colour breaks: \d+ voxels/) !== undefined, `a colour breaks (${shots} shots by touch)`);
   if (!check(stageLine !== null, `the stage ends with a stage line${stageLine ? `: "${stageLine.replace(/^\[\w+\] /, "")}"` : ""}`))
     return fail(log);
   writeFileSync(join(outDir, "web-stage-end.png"), Buffer.from((await page.send("Page.captureScreenshot", { format: "png" })).data, "base64"));
 
-  // The progress as the last save left it, then a reload.
-  await sleep(1500);
-  const lastLoad = [...log].reverse().find((l) => /Stage \d+ loaded/.test(l));
-  const [, stage, money] = /Stage (\d+) loaded: money (\d+)/.exec(lastLoad);
+  // Progress worth keeping: the autoplay bot wins the stage through the
+  // same page and quits once the next stage is loaded (the save at quit).
+  const botFrom = log.length;
+  await page.send("Page.navigate", { url: base + encodeURIComponent(" --autoplay --stages 1") });
+  const botLine = await waitFor(botFrom, /^stage \d+ (won|lost) shots/, 180);
+  check(botLine !== null && / won /.test(botLine), `the bot wins a stage in the page${botLine ? `: "${botLine}"` : ""}`);
+  const ended = await waitFor(botFrom, /The game has ended/, 60);
+  check(ended !== null, "the game quits after the bot's stage");
+  for (const end = Date.now() + 10000; Date.now() < end && (await page.evaluate("!!window.vcSaving")); ) await sleep(100);
+  const lastLoad = log.slice(botFrom).reverse().find((l) => /Stage \d+ loaded/.test(l)) || "";
+  const [, stage, money] = /Stage (\d+) loaded: money (\d+)/.exec(lastLoad) || [null, "?", "?"];
+
+  // A new visit reads the progress back from IndexedDB.
   const reloadFrom = log.length;
-  await page.send("Page.reload", { ignoreCache: false });
+  await page.send("Page.navigate", { url: base });
   const again = await waitFor(reloadFrom, /Stage \d+ loaded/, 90);
   const kept = again && /Stage (\d+) loaded: money (\d+)/.exec(again);
+  check(stage !== "1" || money !== "0", `the kept progress is not a new player's (stage ${stage}, money ${money})`);
   check(kept && kept[1] === stage && kept[2] === money, `the reload keeps stage ${stage} and money ${money}${kept ? ` (read back: stage ${kept[1]}, money ${kept[2]})` : ""}`);
   await waitFor(reloadFrom, /The game takes input after/, 60);
   await sleep(2500);
