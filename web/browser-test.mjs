@@ -112,7 +112,10 @@ async function run() {
   await sleep(600);
   check(findWideButton(await screenshot(), kPrimary) === null, "the consent dialog closes on the touch");
   check((await page.evaluate("Module.SDL2.audioContext.state")) === "running", "the first touch starts the sound");
-  writeFileSync(join(outDir, "web-portrait.png"), Buffer.from((await page.send("Page.captureScreenshot", { format: "png" })).data, "base64"));
+  const shot = await page.send("Page.captureScreenshot", { format: "png" });
+  writeFileSync(join(outDir, "web-portrait.png"), Buffer.from(shot.data, "base64"));
+  const covered = targetCover(decodePng(Buffer.from(shot.data, "base64")));
+  check(covered > 0.1, `the voxel target is drawn (${Math.round(covered * 100)} % of the middle differs from the sky)`);
 
   // Play: drag up from the aiming control towards the target and release,
   // shot after shot, until the stage ends.
@@ -201,6 +204,20 @@ function fail(log) {
   console.error("web: the page's log:\n" + log.slice(-80).join("\n"));
   console.error(`web: ${failures.length} check(s) failed: ${failures.join("; ")}`);
   return 1;
+}
+
+// The share of the screen's middle (where the target stands) that is not
+// the sky: each row's sky is read at its left edge.
+function targetCover({ width, height, rgba }) {
+  let differ = 0, total = 0;
+  for (let y = Math.round(height * 0.2); y < Math.round(height * 0.6); ++y) {
+    const s = y * width * 4 + 8;
+    for (let x = Math.round(width * 0.2); x < Math.round(width * 0.8); ++x, ++total) {
+      const o = (y * width + x) * 4;
+      if (Math.abs(rgba[o] - rgba[s]) + Math.abs(rgba[o + 1] - rgba[s + 1]) + Math.abs(rgba[o + 2] - rgba[s + 2]) > 60) ++differ;
+    }
+  }
+  return differ / total;
 }
 
 // The centre of a button at least 40 % of the screen wide in this colour,
