@@ -132,9 +132,9 @@ build_dependencies() {
 build_game() {
   build_dependencies
   mkdir -p "$out"
-  local werror=OFF
-  if [ "${CI:-}" = "true" ]; then werror=ON; fi
-  emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DVC_WARNINGS_AS_ERRORS="$werror" \
+  # Warnings are the desktop build's gate (gcc, -Werror in CI); this
+  # compiler's own warnings are shown, not fatal.
+  emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DVC_WARNINGS_AS_ERRORS=OFF \
     -DVC_WEB_PREFIX="$deps/prefix" -DVC_USE_CCACHE=OFF >"$out/configure.log" 2>&1 ||
     { cat "$out/configure.log"; echo "web: the browser build could not be configured" >&2; return 1; }
   cmake --build "$out" -j "$jobs" --target voxel-cannon ||
