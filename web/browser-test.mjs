@@ -170,10 +170,39 @@ async function run() {
   await sleep(2500);
   check(findWideButton(await screenshot(), kPrimary) === null, "after the reload the consent answer is kept (no dialog)");
 
+  // The browser going offline brings up the game's offline alert (a dark
+  // backdrop over the game); back online, it goes.
+  const brightness = async () => meanBrightness(await screenshot());
+  const online = await brightness();
+  await page.send("Network.enable");
+  const offline = (on) => page.send("Network.emulateNetworkConditions", { offline: on, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  await offline(true);
+  let dark = online;
+  for (const end = Date.now() + 8000; Date.now() < end && dark > online * 0.75; await sleep(300)) dark = await brightness();
+  writeFileSync(join(outDir, "web-offline.png"), Buffer.from((await page.send("Page.captureScreenshot", { format: "png" })).data, "base64"));
+  check(dark <= online * 0.75, `offline in the browser shows the offline alert (brightness ${online.toFixed(0)} to ${dark.toFixed(0)})`);
+  await offline(false);
+  let back = dark;
+  for (const end = Date.now() + 8000; Date.now() < end && back <= online * 0.9; await sleep(300)) back = await brightness();
+  check(back > online * 0.9, "back online the alert goes");
+
   await page.send("Emulation.setDeviceMetricsOverride", { width: kHeight, height: kWidth, deviceScaleFactor: 1, mobile: true });
   await sleep(1500);
   writeFileSync(join(outDir, "web-landscape.png"), Buffer.from((await page.send("Page.captureScreenshot", { format: "png" })).data, "base64"));
   await portrait(page);
+
+  // Without WebGL2 the page says so rather than staying blank.
+  const plain = await openPage(browser);
+  await plain.send("Page.enable");
+  await plain.send("Page.addScriptToEvaluateOnNewDocument", {
+    source: `(() => { const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) { return kind === "webgl2" ? null : get.call(this, kind, ...rest); }; })();`,
+  });
+  await plain.send("Page.navigate", { url: base });
+  let said = "";
+  for (const end = Date.now() + 10000; !said && Date.now() < end; await sleep(200))
+    said = await plain.evaluate(`(() => { const m = document.getElementById("message"); return m && getComputedStyle(m).display !== "none" ? m.textContent : ""; })()`);
+  check(/WebGL 2/.test(said), `without WebGL2 the page explains (${said.trim().slice(0, 60)}...)`);
 
   // The figures.
   const files = readdirSync(buildDir).filter((f) => /^voxel-cannon\.(wasm|data|js)$/.test(f) || f === "index.html");
@@ -188,7 +217,7 @@ async function run() {
   const mb = zipped / (1024 * 1024);
   console.log(`web: download total ${(raw / (1024 * 1024)).toFixed(2)} MB, gzip ${mb.toFixed(2)} MB (budget 8 MB${mb < 8 ? "" : ": OVER"})`);
   console.log(`web: first frame ${firstFrameMs} ms (budget 3000 ms${firstFrameMs <= 3000 ? "" : ": OVER"}), game takes input ${interactiveMs} ms, ${fps.toFixed(1)} frames a second over ${playSeconds.toFixed(0)} s of play`);
-  console.log(`web: screenshots in ${outDir}: web-portrait.png web-stage-end.png web-landscape.png`);
+  console.log(`web: screenshots in ${outDir}: web-portrait.png web-stage-end.png web-offline.png web-landscape.png`);
   check(mb < 8, "the download is under 8 MB gzip");
   console.log(`web: ${checks - failures.length} passed, ${failures.length} failed`);
   if (failures.length) return fail(log);
@@ -218,6 +247,12 @@ function targetCover({ width, height, rgba }) {
     }
   }
   return differ / total;
+}
+
+function meanBrightness({ rgba }) {
+  let sum = 0;
+  for (let o = 0; o < rgba.length; o += 4) sum += rgba[o] + rgba[o + 1] + rgba[o + 2];
+  return sum / (rgba.length / 4) / 3;
 }
 
 // The centre of a button at least 40 % of the screen wide in this colour,
