@@ -5,6 +5,7 @@
 #endif
 
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 
@@ -24,10 +25,14 @@ void Haptics::SetCurrent(std::unique_ptr<Haptics> haptics) {
 void DesktopHaptics::ImpactLight(const HapticOptions&) {
     ++_pulses;
     Log::Debug("haptic pulse: light impact");
+    bool felt = false;
 #ifdef __EMSCRIPTEN__
-    // A phone's browser vibrates where it can; elsewhere this does nothing.
-    EM_ASM({ if (navigator.vibrate) navigator.vibrate(20); });
+    // A phone's browser vibrates; one that cannot shakes the view as the desktop does.
+    felt = EM_ASM_INT({ return navigator.vibrate && navigator.vibrate(20) ? 1 : 0; }) != 0;
 #endif
+    // What the player feels on a phone, the desktop shows: the view shakes.
+    if (!felt)
+        if (Camera* camera = Camera::Main()) camera->Shake();
     if (_listener) _listener();
 }
 
