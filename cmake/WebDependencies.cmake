@@ -8,6 +8,17 @@ endif()
 list(PREPEND CMAKE_FIND_ROOT_PATH "${VC_WEB_PREFIX}")
 list(PREPEND CMAKE_PREFIX_PATH "${VC_WEB_PREFIX}")
 set(inc "${VC_WEB_PREFIX}/include")
+
+# Written only when it changes, so a new configure rebuilds nothing.
+function(vc_web_source path content)
+  if(EXISTS "${path}")
+    file(READ "${path}" old)
+    if(old STREQUAL content)
+      return()
+    endif()
+  endif()
+  file(WRITE "${path}" "${content}")
+endfunction()
 set(lib "${VC_WEB_PREFIX}/lib")
 
 # One thread: workers need cross-origin isolation that plain hosting lacks.
@@ -23,15 +34,15 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${inc}")
 
 # The header ships its implementation behind a macro.
-file(WRITE "${CMAKE_BINARY_DIR}/web/tiny_obj_loader.cpp"
-     "#define TINYOBJLOADER_IMPLEMENTATION\n#include <tiny_obj_loader.h>\n")
+vc_web_source("${CMAKE_BINARY_DIR}/web/tiny_obj_loader.cpp"
+              "#define TINYOBJLOADER_IMPLEMENTATION\n#include <tiny_obj_loader.h>\n")
 add_library(vc_web_tinyobjloader STATIC "${CMAKE_BINARY_DIR}/web/tiny_obj_loader.cpp")
 target_include_directories(vc_web_tinyobjloader SYSTEM PUBLIC "${inc}")
 add_library(tinyobjloader::tinyobjloader ALIAS vc_web_tinyobjloader)
 
 # The desktop links Debian's compiled stb; here the writer is compiled in.
-file(WRITE "${CMAKE_BINARY_DIR}/web/stb_image_write.c"
-     "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n")
+vc_web_source("${CMAKE_BINARY_DIR}/web/stb_image_write.c"
+              "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n")
 add_library(vc_web_stb STATIC "${CMAKE_BINARY_DIR}/web/stb_image_write.c")
 target_include_directories(vc_web_stb SYSTEM PUBLIC "${inc}/stb")
 set(STB_INCLUDE_DIRS "${inc}/stb")

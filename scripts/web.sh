@@ -64,8 +64,9 @@ fetch_source() {
 # Builds one library with emcmake and installs it into $deps/prefix.
 build_library() {
   local name="$1"; shift
+  # The stamp holds the options: other options build it again.
   local stamp="$deps/prefix/.built-$name"
-  [ -f "$stamp" ] && return 0
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$*" ]; then return 0; fi
   fetch_source "$name"
   local build="$deps/build/$name"
   mkdir -p "$deps/build"
@@ -77,7 +78,7 @@ build_library() {
     { tail -30 "$build.log"; return 1; }
   cmake --build "$build" -j "$jobs" >>"$build.log" 2>&1 || { tail -30 "$build.log"; return 1; }
   cmake --install "$build" >>"$build.log" 2>&1 || { tail -30 "$build.log"; return 1; }
-  touch "$stamp"
+  printf '%s' "$*" >"$stamp"
 }
 
 # zlib's own CMake file wants a Windows resource the Debian tarball lacks;
