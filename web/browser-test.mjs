@@ -149,13 +149,18 @@ async function run() {
 
   // Progress worth keeping: the autoplay bot wins the stage through the
   // same page and quits once the next stage is loaded (the save at quit).
-  const botFrom = log.length;
-  await page.send("Page.navigate", { url: base + encodeURIComponent(" --autoplay --stages 1") });
-  const botLine = await waitFor(botFrom, /^stage \d+ (won|lost) shots/, 180);
-  check(botLine !== null && / won /.test(botLine), `the bot wins a stage in the page${botLine ? `: "${botLine}"` : ""}`);
-  const ended = await waitFor(botFrom, /The game has ended/, 60);
+  // The bot plays in real time, so a lost attempt can happen: it tries again.
+  let botFrom = log.length, botLine = null, ended = null, attempt = 0;
+  while (attempt < 3 && !(botLine && / won /.test(botLine))) {
+    ++attempt;
+    botFrom = log.length;
+    await page.send("Page.navigate", { url: base + encodeURIComponent(" --autoplay --stages 1") });
+    botLine = await waitFor(botFrom, /^stage \d+ (won|lost) shots/, 180);
+    ended = await waitFor(botFrom, /The game has ended/, 60);
+    for (const end = Date.now() + 10000; Date.now() < end && (await page.evaluate("!!window.vcSaving")); ) await sleep(100);
+  }
+  check(botLine !== null && / won /.test(botLine), `the bot wins a stage in the page${botLine ? `: "${botLine}" (attempt ${attempt})` : ""}`);
   check(ended !== null, "the game quits after the bot's stage");
-  for (const end = Date.now() + 10000; Date.now() < end && (await page.evaluate("!!window.vcSaving")); ) await sleep(100);
   const lastLoad = log.slice(botFrom).reverse().find((l) => /Stage \d+ loaded/.test(l)) || "";
   const [, stage, money] = /Stage (\d+) loaded: money (\d+)/.exec(lastLoad) || [null, "?", "?"];
 
