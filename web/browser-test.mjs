@@ -89,10 +89,13 @@ async function run() {
     await touch("touchEnd", x, y);
   }
 
-  // First visit: a new player.
-  await page.send("Page.navigate", { url: base });
+  // First visit: a new player, through an address that also tries to send
+  // the store link elsewhere and the saves to another folder.
+  await page.send("Page.navigate", { url: base + encodeURIComponent(" --service store.host=elsewhere.example --data-dir /tmp") });
   const takesInput = await waitFor(0, /The game takes input after/, 90);
   if (!check(takesInput !== null, "the game scene comes up and takes input")) return fail(log);
+  check(lineAfter(0, /"--service store\.host=elsewhere\.example" is not taken/) !== undefined &&
+        lineAfter(0, /"--data-dir" is not taken/) !== undefined, "the address cannot change the store link or the data folder");
   const firstFrameMs = Math.round(await page.evaluate("Module.vcFirstFrameMs"));
   const interactiveMs = Math.round(await page.evaluate("Module.vcInteractiveMs"));
   const stageLoaded = lineAfter(0, /Stage \d+ loaded/);

@@ -4,6 +4,7 @@
 // The flags come from the page (its address's query, see web/index.html).
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -80,9 +81,47 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vc_start_game() {
     emscripten_set_main_loop(OnAnimationFrame, 0, false);
 }
 
+namespace {
+
+// The page's address is anyone's to write, so it may pass only the flags
+// that change how a session plays, never where data goes or which
+// addresses the game opens (store.host, app.id, url.open stay as built).
+std::vector<std::string> FlagsFromPage(int argc, char** argv) {
+    static const char* const kWithValue[] = {"--seed", "--stages", "--show-interstitial"};
+    static const char* const kAlone[] = {"--autoplay", "--demo"};
+    static const char* const kServicePrefixes[] = {"ads.", "consent.", "net.", "review."};
+    std::vector<std::string> kept;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        const bool alone = std::find(std::begin(kAlone), std::end(kAlone), flag) != std::end(kAlone);
+        const bool withValue = std::find(std::begin(kWithValue), std::end(kWithValue), flag) != std::end(kWithValue);
+        const bool service = flag == "--service";
+        if ((withValue || service) && i + 1 < argc) {
+            const std::string value = argv[++i];
+            const bool allowed = !service || std::any_of(std::begin(kServicePrefixes), std::end(kServicePrefixes),
+                                                          [&](const char* p) { return value.rfind(p, 0) == 0; });
+            if (allowed) {
+                kept.push_back(flag);
+                kept.push_back(value);
+                continue;
+            }
+            std::fprintf(stderr, "voxel-cannon: \"%s %s\" is not taken from the page's address\n", flag.c_str(),
+                         value.c_str());
+        } else if (alone) {
+            kept.push_back(flag);
+        } else {
+            std::fprintf(stderr, "voxel-cannon: \"%s\" is not taken from the page's address\n", flag.c_str());
+        }
+    }
+    return kept;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    std::vector<std::string> words(argv, argv + argc);
-    words.insert(words.begin() + 1, {"--windowed", "--data-dir", kDataFolder});
+    std::vector<std::string> words{"voxel-cannon"};
+    for (std::string& w : FlagsFromPage(argc, argv)) words.push_back(std::move(w));
+    words.insert(words.end(), {"--windowed", "--data-dir", kDataFolder});
     std::vector<char*> args;
     for (std::string& w : words) args.push_back(w.data());
     std::string error;
