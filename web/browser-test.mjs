@@ -67,7 +67,10 @@ async function run() {
       if (!Real) return;
       window.AudioContext = function (...args) { const c = new Real(...args); c.suspend(); return c; };
       window.AudioContext.prototype = Real.prototype;
-    })();`,
+    })();
+    // Mouse events the browser makes up from touches, had the page let it.
+    window.vcMouseDowns = 0;
+    window.addEventListener("mousedown", () => ++window.vcMouseDowns, true);`,
   });
 
   const lineAfter = (from, pattern) => log.slice(from).find((l) => pattern.test(l));
@@ -144,6 +147,8 @@ async function run() {
   const playSeconds = (Date.now() - playStart) / 1000;
   check((await page.evaluate("[window.scrollX, window.scrollY, visualViewport.scale].join()")) === "0,0,1",
         "dragging neither scrolls nor zooms the page");
+  const mouseDowns = await page.evaluate("window.vcMouseDowns");
+  check(mouseDowns === 0, `touches do not also arrive as mouse presses (${mouseDowns})`);
   const fps = ((await page.evaluate("Module.vcFrames")) - framesAtStart) / playSeconds;
   check(lineAfter(playFrom, /A colour breaks: \d+ voxels/) !== undefined, `a colour breaks (${shots} shots by touch)`);
   if (!check(stageLine !== null, `the stage ends with a stage line${stageLine ? `: "${stageLine.replace(/^\[\w+\] /, "")}"` : ""}`))
