@@ -38,7 +38,7 @@ install_packages() {
 # a sources file of the project's own.
 add_source_lists() {
   local list=/etc/apt/sources.list.d/voxel-cannon-src.sources
-  [ -f "$list" ] && return 0
+  if [ -f "$list" ] || [ -f "${list%.sources}.list" ]; then return 0; fi
   local from
   from="$(ls /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)"
   if [ -n "$from" ]; then
@@ -57,7 +57,8 @@ fetch_source() {
   rm -rf "$dir"
   mkdir -p "$dir"
   (cd "$dir" && apt-get source -qq --download-only "$package" >/dev/null 2>&1 &&
-    dpkg-source -x --no-check ./*.dsc tree >/dev/null)
+    dpkg-source -x --no-check ./*.dsc tree >/dev/null) ||
+    { echo "web: cannot fetch and unpack the Debian source package $package" >&2; return 1; }
   touch "$dir/.fetched"
 }
 
