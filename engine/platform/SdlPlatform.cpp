@@ -261,6 +261,9 @@ double SdlPlatform::NowSeconds() const {
 void SdlPlatform::SetTargetFrameRate(int framesPerSecond) { _pacer.SetTargetFrameRate(framesPerSecond); }
 
 void SdlPlatform::WaitForEvent(double maxSeconds) {
+    // A page's events arrive between its animation frames, never during one:
+    // the wait is the browser's until the next frame.
+    if (_browserPaced) return;
     const int ms = static_cast<int>(std::lround(std::clamp(maxSeconds, 0.0, 10.0) * 1000.0));
     if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
 }
