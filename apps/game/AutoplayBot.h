@@ -39,6 +39,9 @@ public:
         // Small, so a run with a stage limit still moves on.
         double itemChance = 0.15;
         double stageListChance = 0.04;
+        // Seconds of game time without progress (a shot, a stage ending or
+        // loading, the game's state moving on) after which the bot gives up.
+        double stuckSeconds = 60;
     };
 
     explicit AutoplayBot(Options options);
@@ -52,6 +55,10 @@ public:
     int Losses() const { return _losses; }
     // True once the stage limit is reached and the next stage is loaded.
     bool Done() const { return _done; }
+    // True once it gave up for want of progress; the run then quits and fails.
+    bool Stuck() const { return _stuck; }
+    // What it waits for this frame, as the stuck message names it.
+    const std::string& WaitingFor() const { return _waitingFor; }
 
     // Where a release must happen for the ball at `start` to reach `target`
     // `flightSeconds`-free: the forward speed is fixed, so the flight time is
@@ -63,6 +70,7 @@ private:
     enum class Drag { None, Pressed, Moved };
 
     void Subscribe();
+    void FrameInner(std::vector<engine::InputEvent>& events);
     // The aiming control while it shows (active and enabled), or none. Kept
     // between frames: looking it up walks every object of the scene.
     Joystick* ShownStick();
@@ -77,6 +85,11 @@ private:
     bool AttemptChoice(std::vector<engine::InputEvent>& events);
     void Click(const engine::SceneObject& button, std::vector<engine::InputEvent>& events);
     void Print(bool won, int stage, int shots, int score, int money);
+    // Answers an open service dialog (consent, privacy, review, a notice)
+    // with one of its choices, wherever they sit; true while one is open.
+    bool AnswerDialog(std::vector<engine::InputEvent>& events);
+    // Gives up once no progress came for stuckSeconds.
+    void CheckProgress();
 
     Options _options;
     std::mt19937_64 _rng;
@@ -86,6 +99,10 @@ private:
     int _wins = 0, _losses = 0;
     bool _subscribed = false;
     bool _done = false;
+    bool _stuck = false;
+    std::string _waitingFor;
+    double _progressAt = -1;  // game time of the last progress; -1: none yet
+    int _progressShots = -1, _progressLines = -1, _progressStatus = -2, _progressStage = -1;
 
     Drag _drag = Drag::None;
     engine::Vec2 _dragPoint;

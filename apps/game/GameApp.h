@@ -5,8 +5,10 @@
 // tests and benchmarks. Every way a run ends (the window, a signal, the frame
 // limit, game code asking) quits the same way: OnQuit hooks, so the player
 // record is saved, then the stores are written.
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "apps/game/CommandLine.h"
@@ -21,6 +23,7 @@ class RenderWorld;
 class PhysicsWorld;
 class SceneManager;
 class Stores;
+class DataFolderLock;
 class UiEvents;
 class UiRenderer;
 class UiOverlay;
@@ -62,6 +65,8 @@ private:
     // False, logged, when the screenshot asked for could not be written.
     bool WriteScreenshot();
     void SetPaused(bool paused);
+    // Takes the data folder for this run; false, logged, when the run must not go on.
+    bool TakeDataFolder();
     // After a frame: presents it if it was drawn; else waits (see Present).
     void Present();
     static constexpr double kRateLogSeconds = 10.0;
@@ -89,6 +94,10 @@ private:
     std::unique_ptr<engine::PhysicsWorld> _physics;
     std::unique_ptr<engine::SceneManager> _scenes;
     std::unique_ptr<engine::Stores> _stores;
+    std::filesystem::path _dataFolder;
+    std::unique_ptr<engine::DataFolderLock> _dataLock;
+    // Why progress will not be saved this run (empty when it will be).
+    std::string _notSavedReason;
     std::unique_ptr<engine::UiEvents> _ui;
     std::unique_ptr<engine::UiRenderer> _uiRenderer;
     std::unique_ptr<engine::UiOverlay> _uiOverlay;
