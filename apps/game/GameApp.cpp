@@ -12,6 +12,7 @@
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Portability.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/platform/HeadlessPlatform.h"
@@ -146,7 +147,7 @@ bool GameApp::Start() {
     _physics = std::make_unique<PhysicsWorld>(*_engine);
     ConfigureGamePhysics();
     _scenes = std::make_unique<SceneManager>(*_engine);
-    _scenes->SetReadOnLoaderThread(!_options.headless);
+    _scenes->SetReadOnLoaderThread(!_options.headless && kBuildHasThreads);
     _stores = std::make_unique<Stores>(data);
     _engine->AddModule(*_stores);
     _render = std::make_unique<RenderWorld>(*_device);
@@ -269,7 +270,7 @@ bool GameApp::Frame() {
     const float dt = fixedStep ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - _last, 0.0, 0.1));
     _last = now;
     _platform->SetTargetFrameRate(paced ? _engine->Settings().targetFrameRate : 0);
-    if (_options.headless) ServiceWorker::StepAll(std::chrono::nanoseconds(std::llround(dt * 1e9)));
+    if (_options.headless || ServiceWorker::ThreadlessMode()) ServiceWorker::StepAll(std::chrono::nanoseconds(std::llround(dt * 1e9)));
     _engine->RunFrame(dt);
     Present();
 
