@@ -3,7 +3,8 @@
 // siblings in order, the components of one object in order. It only reads
 // the tree (CanvasLayout arranges it): on the way down it multiplies canvas-group
 // opacity, narrows the clip rectangle at every scroll view and picks up the
-// tint of buttons. Only active objects and enabled components take part.
+// tint of buttons. A plain fill over a whole letterboxed column also covers the
+// letterbox beside it. Only active objects and enabled components take part.
 #include <vector>
 
 #include "engine/ui/UiElement.h"
@@ -24,6 +25,10 @@ private:
         UiRect clip;
         float alpha;
         bool blocks;
+        // A letterboxed column's screen rectangle and the whole window
+        // (both empty when the canvas fills the window).
+        UiRect column{};
+        UiRect window{};
     };
     static void Visit(SceneObject& object, const State& parent, bool isRoot, UiPass pass, std::vector<UiElement>& out);
 };

@@ -143,6 +143,50 @@ TEST_F(UiScene, NothingOutsideTheColumnShowsOrTakesThePointer) {
     EXPECT_EQ(clicks, std::vector<std::string>{"Inside"});
 }
 
+// A modal's dimming stretched over the column dims the letterbox beside it
+// too and takes the taps there, while its panel stays in the column.
+TEST_F(UiScene, AFullColumnBackdropCoversTheWholeWindow) {
+    struct Row {
+        Vec2Int window;
+        float unit;  // pixels per canvas unit
+    } rows[] = {{{1280, 720}, 720.0f / 1920.0f}, {{2560, 1080}, 1080.0f / 1920.0f}, {{540, 960}, 0.5f}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.window.x);
+        events.SetScreenSize(r.window);
+        const float w = static_cast<float>(r.window.x), h = static_cast<float>(r.window.y);
+        // Under the modal, a full-window layer with a button at the window's left edge.
+        SceneObject& under = AddCanvas("Under", 0);
+        AddButton(under, "UnderLeft", test::At({0, 0}, {40, 40}));
+        SceneObject& canvas = AddCanvas("Modal", 1);
+        canvas.GetComponent<Canvas>()->UsePortraitColumn();
+        RectPlan fill{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+        Image& dim = AddImage(canvas, "Dim", fill);
+        dim.color = Color(0, 0, 0, 0.6f);
+        Image& panel = AddImage(dim.Owner(), "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 700}});
+        panel.color = Color(0.2f, 0.2f, 0.3f, 1);
+
+        const std::vector<ScreenQuad>& quads = DrawQuads();
+        const ScreenQuad* dimQuad = nullptr;
+        const ScreenQuad* panelQuad = nullptr;
+        for (const ScreenQuad& q : quads) {
+            if (q.color.a > 0.59f && q.color.a < 0.61f) dimQuad = &q;
+            if (q.color.a == 1 && q.color.b > 0.29f) panelQuad = &q;
+        }
+        ASSERT_NE(dimQuad, nullptr);
+        ASSERT_NE(panelQuad, nullptr);
+        const UiRect dimSeen = UiRect{dimQuad->min, dimQuad->max}.Intersect({dimQuad->clipMin, dimQuad->clipMax});
+        EXPECT_TRUE(RectNear(dimSeen, {{0, 0}, {w, h}}, 0.05f)) << "the letterbox stays bright";
+        EXPECT_NEAR(panelQuad->max.x - panelQuad->min.x, 900 * r.unit, 0.05f) << "the panel keeps its size";
+        EXPECT_NEAR((panelQuad->min.x + panelQuad->max.x) * 0.5f, w * 0.5f, 0.05f) << "the panel stays centred";
+        Tap({2, 2});
+        EXPECT_TRUE(clicks.empty()) << "a tap beside the column went under the modal";
+        clicks.clear();
+        under.Destroy();
+        canvas.Destroy();
+        Frame();
+    }
+}
+
 TEST_F(UiScene, ChildrenLayOutInsideTheirParent) {
     events.SetScreenSize({540, 960});
     SceneObject& canvas = AddCanvas();
