@@ -384,7 +384,17 @@ protected:
 
         Click("Canvas/Settings/SettingsButton");
         Frames(30);
-        Check("settings", {"Canvas/Settings/Panel/Sound", "Canvas/Settings/Panel/Vibrate", "Canvas/Settings/SettingsButton"});
+        Check("settings", {"Canvas/Settings/Panel/Sound", "Canvas/Settings/Panel/Vibrate", "Canvas/Settings/Panel/ColorAid",
+                           "Canvas/Settings/Panel/ColorAidLabel", "Canvas/Settings/SettingsButton"});
+        // A toggle's label reads at the small-hint size, not squeezed under its toggle.
+        if (const SceneObject* label = Open("Canvas/Settings/Panel/ColorAidLabel")) {
+            const Text* t = label->GetComponent<Text>();
+            const auto p = RectTransform::PlacementOf(*label);
+            ASSERT_TRUE(t && p);
+            const float scale = std::min(p->scale.x, p->scale.y);
+            EXPECT_GE(static_cast<float>(t->DrawnPixelSize(scale, p->ScreenRect())) / scale, 36.0f)
+                << GetParam().name << ": \"" << t->text << "\" is drawn too small to read";
+        }
         if (Open("Canvas/Settings/Panel/Privacy")) {
             Click("Canvas/Settings/Panel/Privacy");
             ASSERT_TRUE(Until([] { return Open("PrivacyOptionsForm") != nullptr; }, 120));
