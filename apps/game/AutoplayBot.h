@@ -21,6 +21,7 @@
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 #include "engine/platform/InputEvent.h"
+#include "apps/game/StageLines.h"
 
 namespace engine {
 class SceneObject;
@@ -33,24 +34,32 @@ public:
         unsigned long long seed = 1;
         // Seconds of game time between a reload and the next drag (a player's pause).
         float thinkSeconds = 0.25f;
-        std::FILE* out = stdout;  // null: lines are only kept
         // Chances, per stage attempt, of the item button and the stage list.
         // Small, so a run with a stage limit still moves on.
         double itemChance = 0.15;
         double stageListChance = 0.04;
+        // Told when the bot acts as an end screen's buttons would (see
+        // ActAsEndingButtons), so a recording can do the same.
+        std::function<void(bool won)> onEndingShortcut;
     };
 
-    explicit AutoplayBot(Options options);
+    // `lines` watches the game after every step and outlives the bot.
+    AutoplayBot(Options options, const StageLines& lines);
 
     // Appends this frame's pointer events; called once per frame before the
     // events reach the UI.
     void Frame(std::vector<engine::InputEvent>& events);
 
-    const std::vector<std::string>& Lines() const { return _lines; }
-    int Wins() const { return _wins; }
-    int Losses() const { return _losses; }
+    const std::vector<std::string>& Lines() const { return _stageLines.Lines(); }
+    int Wins() const { return _stageLines.Wins(); }
+    int Losses() const { return _stageLines.Losses(); }
     // True once the stage limit is reached and the next stage is loaded.
     bool Done() const { return _done; }
+
+    // What the end screens' buttons do, for a stage's end with no screen
+    // that takes a click: on a win, claim the reward and load the next
+    // stage; on a defeat, buy 3 balls for 100 money, else restart.
+    static void ActAsEndingButtons(bool won);
 
     // Where a release must happen for the ball at `start` to reach `target`
     // `flightSeconds`-free: the forward speed is fixed, so the flight time is
@@ -72,31 +81,21 @@ private:
     // The choice at an attempt's start; true while it drives this frame's input.
     bool AttemptChoice(std::vector<engine::InputEvent>& events);
     void Click(const engine::SceneObject& button, std::vector<engine::InputEvent>& events);
-    void Print(bool won, int stage, int shots, int score, int money);
 
     Options _options;
+    const StageLines& _stageLines;
     std::mt19937_64 _rng;
     // Its own stream, so the shots of a seed stay as they were until a choice fires.
     std::mt19937_64 _choiceRng;
-    std::vector<std::string> _lines;
-    int _wins = 0, _losses = 0;
     bool _subscribed = false;
     bool _done = false;
 
     Drag _drag = Drag::None;
     engine::Vec2 _dragPoint;
     double _readySince = -1;
-    int _shots = 0;
-    int _lastCount = -1;
     int _lastStatus = -1;
-    bool _wonFlag = false;
-    // A defeat waits for the player's choice: a rescue keeps the attempt
-    // going, a restart ends it with a "lost" line.
-    bool _defeatPending = false;
-    int _pendingStage = 0, _pendingShots = 0, _pendingScore = 0, _pendingMoney = 0;
     double _endingSince = -1;
     double _lastClick = -1;
-    bool _stageLoadedSinceLastLine = true;
     enum class Menu { None, ListOpening, ListPicked };
     Menu _menu = Menu::None;
     bool _attemptStart = true;  // the choice for this attempt is still to draw

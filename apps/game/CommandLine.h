@@ -27,6 +27,9 @@ struct CommandLine {
     std::string dataDir;
     std::vector<ScriptedClick> clicks;
     bool help = false;
+    // --record FILE: write a replay of the run; --replay FILE: play one back.
+    std::string recordFile;
+    std::string replayFile;
 
     // Service settings and tester controls (see ServiceTester).
     std::vector<std::string> serviceSettings;  // "NAME=VALUE", in flag order

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/StandardLoaders.h"
@@ -32,6 +34,12 @@
 #include "engine/ui/UiOverlay.h"
 #include "engine/ui/UiRenderer.h"
 #include "apps/game/AutoplayBot.h"
+#include "apps/game/GameVersion.h"
+#include "apps/game/ReplayFile.h"
+#include "apps/game/ReplayRecorder.h"
+#include "apps/game/StageLines.h"
+#include "engine/services/ServiceSettings.h"
+#include "engine/services/Services.h"
 #include "apps/game/DemoDirector.h"
 #include "apps/game/DemoScene.h"
 #include "engine/core/ComponentTypeBuilder.h"
@@ -83,6 +91,10 @@ bool GameApp::Start() {
     RegisterUiComponents();
     RegisterGameComponents();
 
+    std::filesystem::path data =
+        _options.dataDir.empty() ? DataFolder::Default() : std::filesystem::path(_options.dataDir);
+    if (!_options.replayFile.empty() && !StartReplay(data)) return false;
+
     const Vec2Int size{_options.width, _options.height};
     if (_options.headless) {
         HeadlessPlatformOptions o;
@@ -118,24 +130,31 @@ bool GameApp::Start() {
     Input::SetPlatform(_platform.get());
     QuitSignal::Install();
 
-    const std::filesystem::path data =
-        _options.dataDir.empty() ? DataFolder::Default() : std::filesystem::path(_options.dataDir);
-    // Headless runs keep the services and scene reads in step with the
-    // frames, so a seed replays a run line for line.
-    ServiceWorker::SetLockstep(_options.headless);
+    _dataFolder = data;
+    // Headless runs, recordings and replays keep the services and scene reads
+    // in step with the game steps, so a seed and the input replay a run.
+    _lockstep = _options.headless || !_options.recordFile.empty() || _replay;
+    ServiceWorker::SetLockstep(_lockstep);
+    // A recording starts from the records as they are before anything reads them.
+    auto records = _options.recordFile.empty() ? decltype(ReplayFile::ReadRecords(data)){} : ReplayFile::ReadRecords(data);
     if (!ServiceSetup::Install(_options, data)) return false;
     _engine = std::make_unique<engine::Engine>();
     // Every launch is a new game unless a seed is given; the log says which
     // seed to pass to replay it.
     const unsigned long long seed = _options.seed ? *_options.seed : ClockSeed();
+    if (!_options.recordFile.empty() && !StartRecording(seed, std::move(records))) return false;
     _engine->GetRandom().Seed(seed);
     Log::Info("Random seed {0}{1}", seed, _options.seed ? " (from --seed)" : " (from the clock; --seed replays it)");
-    _ui = std::make_unique<UiEvents>(_platform->ScreenSize());
+    // A replay's input is in the recorded window's pixels.
+    _ui = std::make_unique<UiEvents>(_replay ? Vec2Int{_options.width, _options.height} : _platform->ScreenSize());
+    if (_replay && _platform->ScreenSize() != Vec2Int{_options.width, _options.height})
+        Log::Warning("The window is {0}x{1}, not the recorded {2}x{3}: the replay plays the same, drawn out of place",
+                     _platform->Width(), _platform->Height(), _options.width, _options.height);
     _engine->AddModule(*_ui);
     _physics = std::make_unique<PhysicsWorld>(*_engine);
     ConfigureGamePhysics();
     _scenes = std::make_unique<SceneManager>(*_engine);
-    _scenes->SetReadOnLoaderThread(!_options.headless);
+    _scenes->SetReadOnLoaderThread(!_lockstep);
     _stores = std::make_unique<Stores>(data);
     _engine->AddModule(*_stores);
     _render = std::make_unique<RenderWorld>(*_device);
@@ -160,15 +179,92 @@ bool GameApp::Start() {
         Log::Error("The launch scene \"{0}\" could not be loaded; the game cannot start", kLaunchScene);
         return false;
     }
+    if (_options.autoplay || _recorder || _replay)
+        _stageLines = std::make_unique<::StageLines>(_options.printStageLines ? stdout : nullptr);
     if (_options.autoplay) {
         AutoplayBot::Options bot;
         bot.stages = _options.stages;
         bot.seed = seed;
-        bot.out = _options.printStageLines ? stdout : nullptr;
         // An attract mode in a window pauses like a player between shots.
         bot.thinkSeconds = _options.headless ? 0.05f : 0.6f;
-        _bot = std::make_unique<AutoplayBot>(bot);
+        bot.onEndingShortcut = [this](bool won) {
+            ReplayEntry e;
+            e.kind = ReplayEntry::Kind::BotEnding;
+            e.won = won;
+            Record(e);
+        };
+        _bot = std::make_unique<AutoplayBot>(bot, *_stageLines);
     }
+    return true;
+}
+
+bool GameApp::StartReplay(std::filesystem::path& data) {
+    _startFailureCode = 2;
+    std::string error;
+    auto replay = ReplayFile::Load(_options.replayFile, error);
+    if (!replay) {
+        Log::Error("The replay {0} is refused: {1}", _options.replayFile, error);
+        return false;
+    }
+    _replay = std::make_unique<ReplayFile>(std::move(*replay));
+    const ReplayHeader& h = _replay->header;
+    _options.seed = h.seed;
+    _options.width = h.width;
+    _options.height = h.height;
+    _options.demo = h.demo;
+    _options.interstitialFrames = h.interstitialFrames;
+    _options.loadingSeconds = h.loadingSeconds;
+    _options.autoplay = false;
+    _options.clicks.clear();
+    _options.serviceSettings.clear();
+    for (const auto& [name, value] : h.services) _options.serviceSettings.push_back(name + "=" + value);
+
+    // Never the player's own folder: a fresh one, given or made.
+    std::error_code ec;
+    if (_options.dataDir.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "voxel-cannon-replay-XXXXXX").string();
+        if (ec || !::mkdtemp(pattern.data())) {
+            Log::Error("No temporary data folder could be made for the replay");
+            return false;
+        }
+        data = pattern;
+    } else if (std::filesystem::exists(data, ec) && !std::filesystem::is_empty(data, ec)) {
+        Log::Error("The replay is refused: its data folder {0} is not empty; a replay starts in a fresh one",
+                   data.string());
+        return false;
+    } else if (!std::filesystem::create_directories(data, ec) && ec) {
+        Log::Error("The replay's data folder {0} could not be made: {1}", data.string(), ec.message());
+        return false;
+    }
+    if (!_replay->WriteRecords(data, error)) {
+        Log::Error("The replay's records could not be written: {0}", error);
+        return false;
+    }
+    Log::Info("Replaying {0}: {1} steps{2}, into the data folder {3}", _options.replayFile, _replay->LastStep(),
+              _replay->endStep ? "" : " (the recording was cut off)", data.string());
+    _startFailureCode = 1;
+    return true;
+}
+
+bool GameApp::StartRecording(unsigned long long seed, std::vector<std::pair<std::string, std::string>> records) {
+    ReplayHeader h;
+    h.version = kGameVersion;
+    h.seed = seed;
+    h.width = _platform->Width();
+    h.height = _platform->Height();
+    for (const SettingInfo& info : ServiceSettings::Known())
+        h.services.emplace_back(info.name, Services::Settings().GetString(info.name));
+    h.records = std::move(records);
+    h.demo = _options.demo;
+    h.interstitialFrames = _options.interstitialFrames;
+    h.loadingSeconds = _options.loadingSeconds;
+    _recorder = std::make_unique<ReplayRecorder>();
+    std::string error;
+    if (!_recorder->Open(_options.recordFile, h, error)) {
+        Log::Error("{0}", error);
+        return false;
+    }
+    Log::Info("Recording a replay to {0}", _options.recordFile);
     return true;
 }
 
@@ -198,6 +294,71 @@ void GameApp::SetPaused(bool paused) {
     if (paused) _stores->EndOfFrame();
 }
 
+void GameApp::Record(const ReplayEntry& entry) {
+    if (!_recorder) return;
+    ReplayEntry e = entry;
+    e.step = _steps;
+    _recorder->Write(e);
+}
+
+void GameApp::WindowEvent(const InputEvent& e) {
+    if (e.type == InputEventType::Resize) {
+        _render->SetViewport(e.size.x, e.size.y);
+        _ui->Feed(e);
+    } else if (e.type == InputEventType::FocusLost) {
+        SetPaused(true);
+    } else if (e.type == InputEventType::FocusGained) {
+        SetPaused(false);
+    } else {
+        return;
+    }
+    Record({_steps, ReplayEntry::Kind::Input, e, false});
+}
+
+void GameApp::TakeInput(const InputEvent& e) {
+    switch (e.type) {
+    case InputEventType::PointerDown:
+    case InputEventType::PointerMove:
+    case InputEventType::PointerUp:
+    case InputEventType::Wheel:
+    case InputEventType::KeyDown: break;
+    default: return;
+    }
+    if (e.type == InputEventType::PointerDown && _worldClick && !_ui->IsPointerOverUi(e.position))
+        _worldClick(e.position);
+    _ui->Feed(e);
+    _stepEvents.push_back(e);
+    Record({_steps, ReplayEntry::Kind::Input, e, false});
+}
+
+bool GameApp::ReplayUpToNextStep() {
+    const std::vector<ReplayEntry>& entries = _replay->entries;
+    for (; _replayNext < entries.size() && entries[_replayNext].step <= _steps; ++_replayNext) {
+        const ReplayEntry& e = entries[_replayNext];
+        if (e.kind == ReplayEntry::Kind::BotEnding) {
+            AutoplayBot::ActAsEndingButtons(e.won);
+        } else if (e.event.type == InputEventType::Resize || e.event.type == InputEventType::FocusLost ||
+                   e.event.type == InputEventType::FocusGained) {
+            WindowEvent(e.event);
+        } else {
+            TakeInput(e.event);
+        }
+    }
+    if (_steps < _replay->LastStep()) return true;
+    Log::Info("Replay over after {0} steps", _steps);
+    return false;
+}
+
+void GameApp::RunStep() {
+    const float step = static_cast<float>(_fixedStep.StepSeconds());
+    Input::SetStepEvents(_stepEvents);
+    _stepEvents.clear();
+    if (_lockstep) ServiceWorker::StepAll(std::chrono::nanoseconds(std::llround(_fixedStep.StepSeconds() * 1e9)));
+    _engine->RunStep(step);
+    ++_steps;
+    if (_stageLines) _stageLines->Step();
+}
+
 bool GameApp::Frame() {
     if (_finished) return false;
     ++_frame;
@@ -207,42 +368,50 @@ bool GameApp::Frame() {
         if (running) Log::Info("Quit signal received; quitting");
         running = false;
     }
+    // A replay's recorded input drives the game; the window's own is not heeded, bar closing it.
+    if (_replay) _events.clear();
     for (const ScriptedClick& c : _options.clicks)
         if (c.frame == _frame) {
             _events.push_back(InputEvent::PointerDown({c.x, c.y}));
             _events.push_back(InputEvent::PointerUp({c.x, c.y}));
         }
-    for (const InputEvent& e : _events) {
-        if (e.type == InputEventType::Resize) _render->SetViewport(e.size.x, e.size.y);
-        if (e.type == InputEventType::FocusLost) SetPaused(true);
-        if (e.type == InputEventType::FocusGained) SetPaused(false);
-        if (e.type == InputEventType::PointerDown && _worldClick && !_ui->IsPointerOverUi(e.position))
-            _worldClick(e.position);
-    }
+    for (const InputEvent& e : _events) WindowEvent(e);
     if (!running) return false;
     // A run in the background keeps its window alive but steps no game time.
-    if (_paused) {
+    if (_paused && !_replay) {
         _platform->SetTargetFrameRate(10);
         _platform->SwapBuffers();
         _last = _platform->NowSeconds();
+        _fixedStep.Reset();
+        if (_recorder) _recorder->Flush();
         return !(_options.frames > 0 && _frame >= _options.frames);
     }
     if (_bot) _bot->Frame(_events);
-    _ui->Feed(_events);
+    for (const InputEvent& e : _events) TakeInput(e);
     if (_options.loadingSeconds >= 0)
         if (auto* loading = LoadingSceneController::Existing()) loading->maxTimer = _options.loadingSeconds;
 
-    // Headless runs and scripted ones step fixed frames, as fast as they can
-    // headless; windowed ones are paced by the window and measured here.
-    const bool fixedStep = _options.headless || _options.frames > 0;
+    // Game time runs in fixed steps. Headless runs and scripted ones run one
+    // a frame, as fast as they can headless; a windowed frame runs as many as
+    // the wall clock has gathered, then draws once.
+    const bool stepAFrame = _options.headless || _options.frames > 0;
     const bool paced = !_options.headless;
     const double now = _platform->NowSeconds();
-    const float dt = fixedStep ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - _last, 0.0, 0.1));
+    const int steps = stepAFrame ? 1 : _fixedStep.Advance(std::min(now - _last, 0.25));
     _last = now;
     _platform->SetTargetFrameRate(paced ? _engine->Settings().targetFrameRate : 0);
-    if (_options.headless) ServiceWorker::StepAll(std::chrono::nanoseconds(std::llround(dt * 1e9)));
-    _engine->RunFrame(dt);
+    bool replayOver = false;
+    for (int i = 0; i < steps && !_engine->QuitRequested(); ++i) {
+        if (_replay && !ReplayUpToNextStep()) {
+            replayOver = true;
+            break;
+        }
+        if (_paused) break;  // a replay's recorded pause, lifted at the same step
+        RunStep();
+    }
+    _engine->Draw();
     _platform->SwapBuffers();
+    if (_recorder) _recorder->Flush();
 
     if (paced) {
         ++_rateWindowFrames;
@@ -254,7 +423,7 @@ bool GameApp::Frame() {
             _rateWindowFrames = 0;
         }
     }
-    if (_engine->QuitRequested()) return false;
+    if (replayOver || _engine->QuitRequested()) return false;
     return !(_options.frames > 0 && _frame >= _options.frames);
 }
 
@@ -266,6 +435,7 @@ int GameApp::Finish() {
         if (seconds > 0)
             Log::Info("Ran {0} frames in {1:.1f} s: {2:.1f} frames a second", _frame, seconds, _frame / seconds);
     }
+    if (_recorder) _recorder->End(_steps);
     const bool shot = _options.screenshot.empty() || WriteScreenshot();
     _engine->Quit();
     return shot ? 0 : 1;
