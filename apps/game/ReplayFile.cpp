@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
@@ -77,7 +78,7 @@ bool Number(const json& o, const char* name, float& out) {
     auto it = o.find(name);
     if (it == o.end() || !it->is_number()) return false;
     const double v = it->get<double>();
-    if (!std::isfinite(v) || std::fabs(v) > 1e9) return false;
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
     out = static_cast<float>(v);
     return true;
 }
@@ -85,9 +86,12 @@ bool Number(const json& o, const char* name, float& out) {
 bool Whole(const json& o, const char* name, long min, long max, long& out) {
     auto it = o.find(name);
     if (it == o.end() || !it->is_number_integer()) return false;
-    if (it->is_number_unsigned() ? it->get<unsigned long long>() > static_cast<unsigned long long>(max)
-                                 : it->get<long long>() < min || it->get<long long>() > max)
+    if (it->is_number_unsigned()) {
+        const unsigned long long v = it->get<unsigned long long>();
+        if (v > static_cast<unsigned long long>(max) || static_cast<long long>(v) < min) return false;
+    } else if (it->get<long long>() < min || it->get<long long>() > max) {
         return false;
+    }
     out = static_cast<long>(it->get<long long>());
     return true;
 }
