@@ -350,10 +350,11 @@ bool GameApp::ReplayUpToNextStep() {
 }
 
 void GameApp::RunStep() {
+    // The services step by the same float step as the engine, so seeded runs keep their answers' frames.
     const float step = static_cast<float>(_fixedStep.StepSeconds());
     Input::SetStepEvents(_stepEvents);
     _stepEvents.clear();
-    if (_lockstep) ServiceWorker::StepAll(std::chrono::nanoseconds(std::llround(_fixedStep.StepSeconds() * 1e9)));
+    if (_lockstep) ServiceWorker::StepAll(std::chrono::nanoseconds(std::llround(step * 1e9)));
     _engine->RunStep(step);
     ++_steps;
     if (_stageLines) _stageLines->Step();
