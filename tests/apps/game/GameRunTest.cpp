@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -43,10 +44,12 @@ protected:
         return text.str();
     }
 
-    // Runs the game with `args`; with `signal`, sends it once the demo is up.
-    Outcome Run(std::vector<std::string> args, int signal = 0) {
+    // Runs the game with `args` (in dir/data unless they name a data folder);
+    // with `signal`, sends it `signalDelayMs` after the game has started.
+    Outcome Run(std::vector<std::string> args, int signal = 0, int signalDelayMs = 300) {
+        const bool ownFolder = std::find(args.begin(), args.end(), "--data-dir") != args.end();
         args.insert(args.begin(), VC_GAME_EXE);
-        args.insert(args.end(), {"--data-dir", (dir / "data").string()});
+        if (!ownFolder) args.insert(args.end(), {"--data-dir", (dir / "data").string()});
         const std::string logPath = (dir / "log.txt").string();
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -76,7 +79,7 @@ protected:
             }
             // Signalled once the game has started its frame loop (the seed line comes first).
             if (!signalled && Log().find("Random seed") != std::string::npos) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                std::this_thread::sleep_for(std::chrono::milliseconds(signalDelayMs));
                 ::kill(pid, signal);
                 signalled = true;
             }
@@ -124,6 +127,71 @@ TEST_F(GameRunTest, TheScreenshotIsWrittenAtQuitOrTheRunFails) {
 
     const Outcome never = Run({"--frames", "0"});
     EXPECT_EQ(never.code, 2) << "a run that would never end is refused";
+}
+
+// The stage lines of a log, in order.
+std::vector<std::string> StageLinesOf(const std::string& log) {
+    std::vector<std::string> out;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("stage ", 0) == 0) out.push_back(line);
+    return out;
+}
+
+// A run killed outright while it records (no quit, no end line, maybe half
+// a line) still leaves a replay that plays back what it had written.
+TEST_F(GameRunTest, ARecordingKilledMidRunStillReplaysUpToWhereItWasCut) {
+    const fs::path replay = dir / "killed.replay";
+    const Outcome killed = Run({"--headless", "--autoplay", "--seed", "3", "--record", replay.string()}, SIGKILL, 1500);
+    EXPECT_FALSE(killed.exited);
+    const std::vector<std::string> recorded = StageLinesOf(killed.log);
+    ASSERT_GE(recorded.size(), 2u) << "the run was killed before it played two stages\n" << killed.log;
+
+    const Outcome replayed = Run({"--headless", "--replay", replay.string(), "--data-dir", (dir / "replayed").string()});
+    EXPECT_EQ(replayed.code, 0) << replayed.log;
+    EXPECT_NE(replayed.log.find("the recording was cut off"), std::string::npos) << replayed.log;
+    const std::vector<std::string> lines = StageLinesOf(replayed.log);
+    // It ends with the last input written, so at most the line of the stage then under way is missing.
+    ASSERT_GE(lines.size() + 1, recorded.size()) << replayed.log;
+    EXPECT_TRUE(std::equal(lines.begin(), lines.end(), recorded.begin())) << replayed.log;
+}
+
+TEST_F(GameRunTest, AReplayThatIsMalformedForeignOrMissingIsRefusedWithExitCodeTwo) {
+    const fs::path good = dir / "good.replay";
+    ASSERT_EQ(Run({"--headless", "--frames", "20", "--record", good.string()}).code, 0);
+    std::string text;
+    {
+        std::ifstream in(good);
+        std::stringstream s;
+        s << in.rdbuf();
+        text = s.str();
+    }
+    const std::string version = text.substr(text.find("\"version\":"), text.find(',', text.find("\"version\":")) - text.find("\"version\":"));
+    std::string foreign = text;
+    foreign.replace(foreign.find(version), version.size(), "\"version\":\"0.0.0-other\"");
+    std::ofstream(dir / "foreign.replay") << foreign;
+    std::ofstream(dir / "garbage.replay") << "not a replay\n";
+    struct Row {
+        const char* why;
+        std::vector<std::string> args;
+        const char* says;
+    } rows[] = {
+        {"another version", {"--replay", (dir / "foreign.replay").string()}, "recorded by version 0.0.0-other"},
+        {"malformed", {"--replay", (dir / "garbage.replay").string()}, "line 1: not a JSON object"},
+        {"missing", {"--replay", (dir / "none.replay").string()}, "cannot be opened"},
+        {"with a seed of its own", {"--replay", good.string(), "--seed", "4"}, "--seed does not go with --replay"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.why);
+        std::vector<std::string> args = r.args;
+        args.insert(args.end(), {"--headless", "--data-dir", (dir / "fresh").string()});
+        const Outcome o = Run(args);
+        EXPECT_EQ(o.code, 2) << o.log;
+        EXPECT_NE(o.log.find(r.says), std::string::npos) << o.log;
+        EXPECT_FALSE(fs::exists(dir / "fresh" / "preferences.json")) << "nothing played";
+    }
+    const Outcome sound = Run({"--headless", "--replay", good.string(), "--data-dir", (dir / "fresh").string()});
+    EXPECT_EQ(sound.code, 0) << "the file the rows were made from plays: " << sound.log;
 }
 
 }  // namespace
