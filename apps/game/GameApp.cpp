@@ -144,7 +144,8 @@ bool GameApp::Start() {
     const unsigned long long seed = _options.seed ? *_options.seed : ClockSeed();
     if (!_options.recordFile.empty() && !StartRecording(seed, std::move(records))) return false;
     _engine->GetRandom().Seed(seed);
-    Log::Info("Random seed {0}{1}", seed, _options.seed ? " (from --seed)" : " (from the clock; --seed replays it)");
+    Log::Info("Random seed {0}{1}", seed,
+              _replay ? " (from the replay)" : _options.seed ? " (from --seed)" : " (from the clock; --seed replays it)");
     // A replay's input is in the recorded window's pixels.
     _ui = std::make_unique<UiEvents>(_replay ? Vec2Int{_options.width, _options.height} : _platform->ScreenSize());
     if (_replay && _platform->ScreenSize() != Vec2Int{_options.width, _options.height})
