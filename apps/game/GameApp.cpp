@@ -136,7 +136,8 @@ bool GameApp::Start() {
     _lockstep = _options.headless || !_options.recordFile.empty() || _replay;
     ServiceWorker::SetLockstep(_lockstep);
     // A recording starts from the records as they are before anything reads them.
-    auto records = _options.recordFile.empty() ? decltype(ReplayFile::ReadRecords(data)){} : ReplayFile::ReadRecords(data);
+    std::vector<std::pair<std::string, std::string>> records;
+    if (!_options.recordFile.empty()) records = ReplayFile::ReadRecords(data);
     if (!ServiceSetup::Install(_options, data)) return false;
     _engine = std::make_unique<engine::Engine>();
     // Every launch is a new game unless a seed is given; the log says which
