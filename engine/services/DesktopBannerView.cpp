@@ -1,5 +1,6 @@
 #include "engine/services/DesktopBannerView.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/services/DesktopAdContext.h"
 #include "engine/services/HouseBanner.h"
 #include "engine/services/MainThreadDispatcher.h"
@@ -57,6 +58,7 @@ void DesktopBannerView::PutOnScreen() {
     HouseBanner& strip = HouseBanner::Open(_unitId, _position);
     _strip = strip;
     _showing = true;
+    if (_hidden.load()) strip.Owner().SetActive(false);
     std::weak_ptr<DesktopBannerView> self = weak_from_this();
     strip.onClicked = [self] {
         if (auto v = self.lock()) v->Post([](DesktopBannerView& view) { view.OnAdClicked.Raise(); });
@@ -79,6 +81,16 @@ void DesktopBannerView::Destroy() {
     };
     if (MainThreadDispatcher::IsMainThread()) takeDown();
     else MainThreadDispatcher::Enqueue(takeDown);
+}
+
+void DesktopBannerView::Hide() {
+    _hidden = true;
+    if (HouseBanner* strip = _strip.Get()) strip->Owner().SetActive(false);
+}
+
+void DesktopBannerView::Show() {
+    _hidden = false;
+    if (HouseBanner* strip = _strip.Get()) strip->Owner().SetActive(true);
 }
 
 std::optional<ResponseInfo> DesktopBannerView::GetResponseInfo() const {

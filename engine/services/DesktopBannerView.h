@@ -25,8 +25,10 @@ public:
     AdPosition Position() const override { return _position; }
     void LoadAd(const AdRequest& request) override;
     void Destroy() override;
+    void Hide() override;
+    void Show() override;
     std::optional<ResponseInfo> GetResponseInfo() const override;
-    bool IsShowing() const override { return _showing.load(); }
+    bool IsShowing() const override { return _showing.load() && !_hidden.load(); }
 
 private:
     void PutOnScreen();  // main thread
@@ -40,6 +42,7 @@ private:
     std::optional<ResponseInfo> _response;
     std::atomic<bool> _destroyed{false};
     std::atomic<bool> _showing{false};
+    std::atomic<bool> _hidden{false};
     Ref<HouseBanner> _strip;  // main thread only
 };
 

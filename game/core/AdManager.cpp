@@ -386,6 +386,7 @@ void AdManager::CreateBannerView() {
     _bannerView = engine::Services::Ads().CreateBannerView(UnitId(AdFormat::Banner), engine::AdSize::Banner(),
                                                            engine::AdPosition::Bottom);
     RegisterBannerHandlers(*_bannerView);
+    if (_bannerHidden) _bannerView->Hide();
 }
 
 void AdManager::DestroyBannerView() {
@@ -393,6 +394,14 @@ void AdManager::DestroyBannerView() {
     Log::Info("Destroying banner view.");
     _bannerView->Destroy();
     _bannerView.reset();
+}
+
+void AdManager::SetBannerHidden(bool hidden) {
+    if (hidden == _bannerHidden) return;
+    _bannerHidden = hidden;
+    if (!_bannerView) return;
+    if (hidden) _bannerView->Hide();
+    else _bannerView->Show();
 }
 
 void AdManager::LoadBannerAd() {

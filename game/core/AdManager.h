@@ -103,6 +103,10 @@ public:
     void LoadBannerAd();
     void CreateBannerView();
     void DestroyBannerView();
+    // Hides the banner while `hidden` (the offline alert takes the screen);
+    // a banner view made meanwhile starts hidden. Main thread.
+    void SetBannerHidden(bool hidden);
+    bool IsBannerHidden() const { return _bannerHidden; }
 
     void LoadInterstitialAd();
     void LoadRewardedAd();
@@ -144,6 +148,7 @@ private:
     mutable std::mutex _adsMutex;  // guards the three advert fields
     AdPtr _interstitialAd;
     std::shared_ptr<engine::BannerView> _bannerView;  // main thread only
+    bool _bannerHidden = false;                       // main thread only
     AdPtr _rewardedAd;
     AdPtr _appOpenAd;
 };

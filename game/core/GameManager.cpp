@@ -61,7 +61,13 @@ void GameManager::Init() {
             engine::Log::Warning("The saved stage {0} is below the first stage; playing stage 1", _data.CurrentStage);
             _data.CurrentStage = 0;
         }
-        if (_data.CurrentStage > _stageCount) _data.CurrentStage = _stageCount;
+        // The count itself is kept: the lookup wraps it to the first stage,
+        // as advancing past the last stage does.
+        if (_data.CurrentStage > _stageCount) {
+            engine::Log::Warning("The saved stage {0} is past the catalogue's {1} stages; continuing at {1}",
+                                 _data.CurrentStage, _stageCount);
+            _data.CurrentStage = _stageCount;
+        }
     }
     // The ad manager's interstitial counter starts from the record.
     if (AdManager::HasInstance()) AdManager::Instance().SetAdCount(_data.Ad);

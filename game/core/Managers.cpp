@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/AppServicesClient.h"
+#include "engine/services/ConsentService.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
 #include "game/core/AdManager.h"
@@ -65,15 +66,14 @@ void Managers::OnFirstFrame() {
 
 void Managers::OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMode) {
     if (scene.name != "Game") return;
-    // At most one app-open advert per launch: on the first load of the game scene.
+    // At most one app-open advert per launch: on the first load of the game
+    // scene, once consent is settled.
     if (AdManager::HasInstance()) {
         AdManager& ads = AdManager::Instance();
         if (ads.isNewStart) {
             ads.isNewStart = false;
-            if (ads.IsAppOpenAdLoaded()) {
-                engine::Log::Debug("-----");
-                ads.ShowAppOpenAd();
-            }
+            _appOpenPending = true;
+            TryAppOpenAd();
         }
     }
     _ui.Init();
@@ -82,7 +82,24 @@ void Managers::OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMode) 
     _gameStarted = true;
 }
 
+// No advert may come before, or over, a consent form the player has not
+// answered: the attempt waits until the consent service reports consent
+// obtained or not needed. An error that leaves it unsettled (the update or
+// the form failing) lets the launch pass without its app-open advert.
+void Managers::TryAppOpenAd() {
+    const engine::ConsentStatus consent = engine::Services::Consent().GetConsentStatus();
+    if (consent != engine::ConsentStatus::Obtained && consent != engine::ConsentStatus::NotRequired) return;
+    _appOpenPending = false;
+    if (!AdManager::HasInstance()) return;
+    AdManager& ads = AdManager::Instance();
+    if (ads.IsAppOpenAdLoaded()) {
+        engine::Log::Debug("-----");
+        ads.ShowAppOpenAd();
+    }
+}
+
 void Managers::OnFrame() {
+    if (_appOpenPending) TryAppOpenAd();
     if (_gameStarted) _game.OnUpdate();
 }
 

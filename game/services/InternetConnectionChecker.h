@@ -1,6 +1,7 @@
 #pragma once
-// Watches network reachability every frame: while offline the alert shows
-// and game time stops; the first reachable frame hides it and resumes.
+// Watches network reachability every frame: while offline the alert shows,
+// the banner hides and game time stops; the first reachable frame hides the
+// alert, shows the banner again and resumes.
 // Unscaled time (the loading screen's fades) keeps running meanwhile.
 #include "engine/core/ComponentTypeBuilder.h"
 #include "engine/core/Ref.h"

@@ -6,6 +6,7 @@
 #include "game/core/AdManager.h"
 #include "game/core/GameComponents.h"
 #include "game/core/Managers.h"
+#include "game/services/InternetConnectionChecker.h"
 #include "tests/engine/services/ServiceFixture.h"
 
 namespace {
@@ -320,6 +321,34 @@ TEST_F(AdManagerTest, CreatingABannerViewOverAnExistingOneDestroysItFirst) {
     EXPECT_EQ(Count(LogLevel::Info, "Creating banner view"), 2) << "the existing view is reused";
     EXPECT_GE(IndexOf("Banner view loaded an ad with response : Response ID: house-banner-"), 0);
     EXPECT_EQ(Count(LogLevel::Info, "Banner view recorded an impression."), 2);
+}
+
+TEST_F(AdManagerTest, TheOfflineAlertHidesTheBannerUntilTheNetworkIsBack) {
+    AdManager& ads = Started();
+    engine::SceneObject& checker = engine.CreateObject("ConnectionChecker");
+    engine::SceneObject& alert = engine.CreateObject("OfflineAlert");
+    alert.SetActive(false);
+    checker.AddComponent<InternetConnectionChecker>().connectionAlert = &alert;
+    struct Step {
+        const char* why;
+        bool reachable;
+        bool loadBanner;
+        bool bannerShown;
+    } steps[] = {
+        {"online, a banner loads", true, true, true},
+        {"offline", false, false, false},
+        {"a banner loaded while offline stays hidden", false, true, false},
+        {"back online", true, false, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.why);
+        Set("net.reachable", step.reachable ? "true" : "false");
+        Frame();
+        if (step.loadBanner) ads.LoadBannerAd();
+        Settle();
+        EXPECT_EQ(alert.ActiveSelf(), !step.reachable);
+        EXPECT_EQ(engine.Find("HouseBanner") != nullptr, step.bannerShown) << "the strip drawn on the screen";
+    }
 }
 
 TEST_F(AdManagerTest, TheAppOpenAdvertIsLoadedOnceAndNeverReloaded) {

@@ -140,20 +140,22 @@ TEST_F(GameFlowTest, RestartReplaysTheSameStageAfresh) {
 }
 
 TEST_F(GameFlowTest, GetExtraBallAfterADefeatResumesTheStage) {
-    WriteCatalogue(3, 2, 1);
+    // Four red voxels of eight: the hit breaks them and scores half of four.
+    WriteCatalogue(3, 8, 1);
     StartGame();
     FireAndHit("red");
     StepSeconds(0.3f);
     ASSERT_EQ(Game().CurrentGameStatus, GameStatus::Ending);
+    ASSERT_TRUE(Game().GetDefeatUI()->ActiveSelf());
     const int score = Game().Score;
-    ASSERT_GT(score, -1);
+    ASSERT_EQ(score, 2);
     Game().GetExtraBall(3);
     EXPECT_EQ(Game().CurrentGameStatus, GameStatus::InGame);
     EXPECT_EQ(Game().CannonballCount, 3);
     EXPECT_TRUE(Game().CannonballLoaded);
     EXPECT_FALSE(Game().GetDefeatUI()->ActiveSelf());
     EXPECT_EQ(Game().Score, score);
-    EXPECT_EQ(LiveVoxels(), 1);
+    EXPECT_EQ(LiveVoxels(), 4);
 }
 
 TEST_F(GameFlowTest, ChangeStageLoadsThatStageWithOneSave) {
