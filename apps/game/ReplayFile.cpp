@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "apps/game/GameVersion.h"
+#include "engine/core/Log.h"
 #include "engine/services/ServiceSettings.h"
 
 using nlohmann::json;
@@ -231,7 +232,11 @@ std::vector<std::pair<std::string, std::string>> ReplayFile::ReadRecords(const s
         std::ifstream in(path, std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();
-        if (in && bytes.str().size() <= kMaxRecordBytes) out.emplace_back(name, bytes.str());
+        if (!in || bytes.str().size() > kMaxRecordBytes) {
+            engine::Log::Warning("The replay leaves out {0}: it cannot be read or is over 4 MiB", path.string());
+            continue;
+        }
+        out.emplace_back(name, bytes.str());
     }
     return out;
 }
