@@ -5,6 +5,9 @@
 // tests and benchmarks. Every way a run ends (the window, a signal, the frame
 // limit, game code asking) quits the same way: OnQuit hooks, so the player
 // record is saved, then the stores are written.
+// Game time runs in fixed steps; all input reaches the game between steps,
+// which is what a recording notes (--record) and a replay gives back at the
+// same steps (--replay), in place of the window's own input and of a bot.
 #include <filesystem>
 #include <functional>
 #include <memory>
