@@ -63,6 +63,16 @@ void DesktopBannerView::PutOnScreen() {
     strip.onClicked = [self] {
         if (auto v = self.lock()) v->Post([](DesktopBannerView& view) { view.OnAdClicked.Raise(); });
     };
+    // A banner nobody has seen has made no impression: a hidden one records
+    // it when it is first shown.
+    _impressionDue = true;
+    if (!_hidden.load()) RecordImpression();
+}
+
+void DesktopBannerView::RecordImpression() {
+    auto context = _context.lock();
+    if (!context || !_impressionDue) return;
+    _impressionDue = false;
     const AdValue value = context->PaidValue();
     Post([value](DesktopBannerView& view) {
         view.OnAdImpressionRecorded.Raise();
@@ -90,7 +100,10 @@ void DesktopBannerView::Hide() {
 
 void DesktopBannerView::Show() {
     _hidden = false;
-    if (HouseBanner* strip = _strip.Get()) strip->Owner().SetActive(true);
+    if (HouseBanner* strip = _strip.Get()) {
+        strip->Owner().SetActive(true);
+        RecordImpression();
+    }
 }
 
 std::optional<ResponseInfo> DesktopBannerView::GetResponseInfo() const {

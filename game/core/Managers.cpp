@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/AppServicesClient.h"
-#include "engine/services/ConsentService.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
 #include "game/core/AdManager.h"
@@ -85,13 +84,17 @@ void Managers::OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMode) 
 // No advert may come before, or over, a consent form the player has not
 // answered: the attempt waits until the consent service reports consent
 // obtained or not needed. An error that leaves it unsettled (the update or
-// the form failing) lets the launch pass without its app-open advert.
+// the form failing) lets the launch pass without its app-open advert. It
+// waits as well while the offline alert is up, and is made once it is down.
 void Managers::TryAppOpenAd() {
-    const engine::ConsentStatus consent = engine::Services::Consent().GetConsentStatus();
-    if (consent != engine::ConsentStatus::Obtained && consent != engine::ConsentStatus::NotRequired) return;
-    _appOpenPending = false;
-    if (!AdManager::HasInstance()) return;
+    if (!AdManager::IsConsentSettled()) return;
+    if (!AdManager::HasInstance()) {
+        _appOpenPending = false;
+        return;
+    }
     AdManager& ads = AdManager::Instance();
+    if (ads.IsHeldOffline()) return;
+    _appOpenPending = false;
     if (ads.IsAppOpenAdLoaded()) {
         engine::Log::Debug("-----");
         ads.ShowAppOpenAd();

@@ -4,7 +4,7 @@
 // the scene "Game" has loaded, drives it every frame and saves the player
 // record when the game quits or is sent to the background. It makes the
 // launch's one app-open attempt, held until the player has answered the
-// consent form (or none is needed).
+// consent form (or none is needed) and while the offline alert is up.
 #include <atomic>
 #include <memory>
 
@@ -33,7 +33,8 @@ public:
     static Managers* TryInstance() { return _instance.Get(); }
 
     bool _gameStarted = false;
-    // The launch's app-open attempt, waiting for consent to be settled.
+    // The launch's app-open attempt, waiting for consent to be settled and
+    // the network to be reachable.
     bool _appOpenPending = false;
     // The app-services client's default app, stored by the dependency
     // check's continuation on its worker thread; nothing else reads it.
@@ -52,7 +53,8 @@ public:
     void OnDestroyed() override;
 
 private:
-    // Shows the app-open advert, if loaded, once consent is settled.
+    // Shows the app-open advert, if loaded, once consent is settled and no
+    // offline alert is up.
     void TryAppOpenAd();
 
     static engine::Ref<Managers> _instance;

@@ -17,14 +17,14 @@ void InternetConnectionChecker::CheckNetConnection() {
         case Reachability::NotReachable:
             if (engine::SceneObject* alert = connectionAlert.Get()) alert->SetActive(true);
             engine::Time::SetTimeScale(0);
-            // The alert owns the screen: no advert shows beside it.
-            if (AdManager::HasInstance()) AdManager::Instance().SetBannerHidden(true);
+            // The alert owns the screen: no advert shows over or beside it.
+            if (AdManager::HasInstance()) AdManager::Instance().SetOfflineAlertShown(true);
             break;
         case Reachability::ReachableViaCarrierDataNetwork:
         case Reachability::ReachableViaLocalAreaNetwork:
             if (engine::SceneObject* alert = connectionAlert.Get()) alert->SetActive(false);
             engine::Time::SetTimeScale(1);
-            if (AdManager::HasInstance()) AdManager::Instance().SetBannerHidden(false);
+            if (AdManager::HasInstance()) AdManager::Instance().SetOfflineAlertShown(false);
             break;
     }
 }

@@ -214,23 +214,35 @@ struct ConsentCase {
     bool required;
     bool updateFails;
     bool answered;  // the form is answered before the check
+    bool offline;   // the network is unreachable until the end
     int shows;
+    bool banner;  // a banner on the screen at the end
 };
 void PrintTo(const ConsentCase& c, std::ostream* os) { *os << c.why; }
 
-class AppOpenConsentTest : public AdvertsAtLoadTest, public ::testing::WithParamInterface<ConsentCase> {};
+class AppOpenConsentTest : public AdvertsAtLoadTest, public ::testing::WithParamInterface<ConsentCase> {
+protected:
+    bool BannerOnScreen() { return engine.Find("HouseBanner") != nullptr; }
+    int BannerImpressions() { return log.Count(LogLevel::Info, "Banner view recorded an impression."); }
+};
 
 // The consent form comes on the game scene's first frame; the app-open
-// advert of the launch may only follow once it is answered.
-TEST_P(AppOpenConsentTest, TheAppOpenAdvertWaitsForTheConsentFormToBeAnswered) {
+// advert of the launch may only follow once it is answered, and the banner
+// only shows then, though it is requested at the scene's load as ever.
+TEST_P(AppOpenConsentTest, NoAdvertBeforeTheConsentFormIsAnswered) {
     const ConsentCase& c = GetParam();
     Set("consent.required", c.required ? "true" : "false");
     Set("consent.fail.update", c.updateFails ? "true" : "false");
-    WriteGameScene(R"({"name": "Consent", "components": [{"type": "GDPRScript"}]})");
+    Set("net.reachable", c.offline ? "false" : "true");
+    WriteGameScene(R"({"name": "Consent", "components": [{"type": "GDPRScript"}]},
+      {"name": "OfflineAlert"},
+      {"name": "Checker", "components": [{"type": "InternetConnectionChecker",
+        "fields": {"connectionAlert": "Canvas/OfflineAlert"}}]})");
     AdvertsLoaded();
     auto op = scenes.LoadScene("Game");
     for (int i = 0; i < 10 && !op->IsDone(); ++i) StepFrame();
     ASSERT_TRUE(op->IsDone());
+    EXPECT_EQ(log.Count(LogLevel::Info, "Loading banner ad."), 1) << "requested at the load, as ever";
     Frames(30);
     EXPECT_EQ(ConsentDialog() != nullptr, c.required && !c.updateFails) << "the form asks";
     if (ConsentDialog()) {
@@ -239,6 +251,8 @@ TEST_P(AppOpenConsentTest, TheAppOpenAdvertWaitsForTheConsentFormToBeAnswered) {
         Frames(300);  // the player takes a while
         EXPECT_EQ(AppOpenShows(), 0);
         EXPECT_FALSE(AdvertOnScreen()) << "an advert over the consent form";
+        EXPECT_FALSE(BannerOnScreen()) << "a banner beside the consent form";
+        EXPECT_EQ(BannerImpressions(), 0) << "an impression of a banner nobody saw";
         if (c.answered) {
             Button* consent = ConsentDialog()->GetComponent<ServiceDialog>()->ChoiceButton(0);
             ASSERT_NE(consent, nullptr);
@@ -246,16 +260,29 @@ TEST_P(AppOpenConsentTest, TheAppOpenAdvertWaitsForTheConsentFormToBeAnswered) {
             Frames(10);
         }
     }
+    if (c.offline) {
+        Frames(30);
+        EXPECT_EQ(AppOpenShows(), 0) << "an advert over the offline alert";
+        EXPECT_FALSE(AdvertOnScreen());
+        EXPECT_FALSE(BannerOnScreen());
+        Set("net.reachable", "true");
+        Frames(10);
+    }
     EXPECT_EQ(AppOpenShows(), c.shows);
     EXPECT_EQ(AdvertOnScreen(), c.shows > 0);
+    EXPECT_EQ(BannerOnScreen(), c.banner);
+    EXPECT_EQ(BannerImpressions(), c.banner ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppOpenConsentTest,
-    ::testing::Values(ConsentCase{"consent_asked_then_given", true, false, true, 1},
-                      ConsentCase{"consent_asked_never_answered", true, false, false, 0},
-                      ConsentCase{"no_consent_needed", false, false, false, 1},
-                      ConsentCase{"consent_update_failed", true, true, false, 0}),
+    ::testing::Values(ConsentCase{"consent_asked_then_given", true, false, true, false, 1, true},
+                      ConsentCase{"consent_asked_never_answered", true, false, false, false, 0, false},
+                      ConsentCase{"no_consent_needed", false, false, false, false, 1, true},
+                      ConsentCase{"consent_update_failed", true, true, false, false, 0, false},
+                      ConsentCase{"offline_launch_waits_for_the_network", true, false, true, true, 1, true},
+                      // Settled at the load already, before the alert's checker has run.
+                      ConsentCase{"offline_with_no_consent_needed", false, false, false, true, 1, true}),
     [](const auto& info) { return std::string(info.param.why); });
 
 }  // namespace
