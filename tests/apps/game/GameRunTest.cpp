@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -138,22 +139,53 @@ std::vector<std::string> StageLinesOf(const std::string& log) {
     return out;
 }
 
-// A run killed outright while it records (no quit, no end line, maybe half
-// a line) still leaves a replay that plays back what it had written.
-TEST_F(GameRunTest, ARecordingKilledMidRunStillReplaysUpToWhereItWasCut) {
-    const fs::path replay = dir / "killed.replay";
-    const Outcome killed = Run({"--headless", "--autoplay", "--seed", "3", "--record", replay.string()}, SIGKILL, 1500);
-    EXPECT_FALSE(killed.exited);
-    const std::vector<std::string> recorded = StageLinesOf(killed.log);
-    ASSERT_GE(recorded.size(), 2u) << "the run was killed before it played two stages\n" << killed.log;
+// The files of a folder, by name.
+std::map<std::string, std::string> FilesIn(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        out[entry.path().filename().string()] = s.str();
+    }
+    return out;
+}
 
-    const Outcome replayed = Run({"--headless", "--replay", replay.string(), "--data-dir", (dir / "replayed").string()});
-    EXPECT_EQ(replayed.code, 0) << replayed.log;
-    EXPECT_NE(replayed.log.find("the recording was cut off"), std::string::npos) << replayed.log;
-    const std::vector<std::string> lines = StageLinesOf(replayed.log);
-    // It ends with the last input written, so at most the line of the stage then under way is missing.
-    ASSERT_GE(lines.size() + 1, recorded.size()) << replayed.log;
-    EXPECT_TRUE(std::equal(lines.begin(), lines.end(), recorded.begin())) << replayed.log;
+// A recording ended by a signal: a quit signal ends it like any quit, with
+// its end line; a run killed outright (no quit, no end line, maybe half a
+// line) still leaves a replay that plays back what it had written.
+TEST_F(GameRunTest, ARecordingEndedByASignalReplaysUpToWhereItEnded) {
+    struct Row {
+        const char* why;
+        int signal;
+        bool cut;
+    } rows[] = {{"quit by SIGTERM", SIGTERM, false}, {"killed by SIGKILL", SIGKILL, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.why);
+        const fs::path replay = dir / (std::string(r.why) + ".replay");
+        const fs::path recordedData = dir / (std::string(r.why) + " recorded");
+        const fs::path replayedData = dir / (std::string(r.why) + " replayed");
+        const Outcome recording = Run({"--headless", "--autoplay", "--seed", "3", "--record", replay.string(),
+                                       "--data-dir", recordedData.string()},
+                                      r.signal, 1500);
+        EXPECT_EQ(recording.exited, !r.cut) << recording.log;
+        const std::vector<std::string> recorded = StageLinesOf(recording.log);
+        ASSERT_GE(recorded.size(), 2u) << "the run ended before it played two stages\n" << recording.log;
+
+        const Outcome replayed = Run({"--headless", "--replay", replay.string(), "--data-dir", replayedData.string()});
+        EXPECT_EQ(replayed.code, 0) << replayed.log;
+        EXPECT_EQ(replayed.log.find("the recording was cut off") != std::string::npos, r.cut) << replayed.log;
+        const std::vector<std::string> lines = StageLinesOf(replayed.log);
+        if (r.cut) {
+            // It ends with the last input written, so at most the line of the stage then under way is missing.
+            ASSERT_GE(lines.size() + 1, recorded.size()) << replayed.log;
+            EXPECT_TRUE(std::equal(lines.begin(), lines.end(), recorded.begin())) << replayed.log;
+        } else {
+            EXPECT_EQ(lines, recorded);
+            EXPECT_EQ(FilesIn(replayedData), FilesIn(recordedData)) << "the same records, saved at the same quit";
+        }
+    }
 }
 
 TEST_F(GameRunTest, AReplayThatIsMalformedForeignOrMissingIsRefusedWithExitCodeTwo) {
