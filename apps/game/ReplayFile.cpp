@@ -20,6 +20,7 @@ namespace {
 constexpr const char* kGame = "voxel-cannon replay";
 // Far above any store a player builds up; a bigger one is not a record of ours.
 constexpr size_t kMaxRecordBytes = 4u << 20;
+constexpr long kMaxStep = std::numeric_limits<long>::max();
 
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -99,7 +100,7 @@ bool Whole(const json& o, const char* name, long min, long max, long& out) {
 
 // An entry line; false with `error` set when it is not one.
 bool ParseEntry(const json& o, ReplayEntry& e, std::string& error) {
-    if (!Whole(o, "step", 0, 1L << 40, e.step)) return error = "no step, or not a whole number of 0 or more", false;
+    if (!Whole(o, "step", 0, kMaxStep, e.step)) return error = "no step, or not a whole number of 0 or more", false;
     auto type = o.find("event");
     if (type == o.end() || !type->is_string()) return error = "no event name", false;
     const std::string name = type->get<std::string>();
@@ -330,7 +331,7 @@ std::optional<ReplayFile> ReplayFile::Load(const std::filesystem::path& file, st
         if (replay.endStep) return fail("lines after the end line");
         if (o.contains("end")) {
             long steps = 0;
-            if (!Whole(o, "end", 0, 1L << 40, steps)) return fail("the end is not a whole number of steps");
+            if (!Whole(o, "end", 0, kMaxStep, steps)) return fail("the end is not a whole number of steps");
             if (!replay.entries.empty() && steps < replay.entries.back().step)
                 return fail("the end comes before the last entry's step");
             replay.endStep = steps;
