@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <system_error>
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/StandardLoaders.h"
@@ -209,37 +207,9 @@ bool GameApp::StartReplay(std::filesystem::path& data) {
         return false;
     }
     _replay = std::make_unique<ReplayFile>(std::move(*replay));
-    const ReplayHeader& h = _replay->header;
-    _options.seed = h.seed;
-    _options.width = h.width;
-    _options.height = h.height;
-    _options.demo = h.demo;
-    _options.interstitialFrames = h.interstitialFrames;
-    _options.loadingSeconds = h.loadingSeconds;
-    _options.autoplay = false;
-    _options.clicks.clear();
-    _options.serviceSettings.clear();
-    for (const auto& [name, value] : h.services) _options.serviceSettings.push_back(name + "=" + value);
-
-    // Never the player's own folder: a fresh one, given or made.
-    std::error_code ec;
-    if (_options.dataDir.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / "voxel-cannon-replay-XXXXXX").string();
-        if (ec || !::mkdtemp(pattern.data())) {
-            Log::Error("No temporary data folder could be made for the replay");
-            return false;
-        }
-        data = pattern;
-    } else if (std::filesystem::exists(data, ec) && !std::filesystem::is_empty(data, ec)) {
-        Log::Error("The replay is refused: its data folder {0} is not empty; a replay starts in a fresh one",
-                   data.string());
-        return false;
-    } else if (!std::filesystem::create_directories(data, ec) && ec) {
-        Log::Error("The replay's data folder {0} could not be made: {1}", data.string(), ec.message());
-        return false;
-    }
-    if (!_replay->WriteRecords(data, error)) {
-        Log::Error("The replay's records could not be written: {0}", error);
+    _replay->ApplyTo(_options);
+    if (!_replay->PrepareDataFolder(data, !_options.dataDir.empty(), error)) {
+        Log::Error("The replay is refused: {0}", error);
         return false;
     }
     Log::Info("Replaying {0}: {1} steps{2}, into the data folder {3}", _options.replayFile, _replay->LastStep(),

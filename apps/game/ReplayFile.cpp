@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
 
+#include "apps/game/CommandLine.h"
 #include "apps/game/GameVersion.h"
 #include "engine/core/Log.h"
 #include "engine/services/ServiceSettings.h"
@@ -373,4 +375,36 @@ bool ReplayFile::WriteRecords(const std::filesystem::path& folder, std::string& 
         }
     }
     return true;
+}
+
+void ReplayFile::ApplyTo(CommandLine& options) const {
+    options.seed = header.seed;
+    options.width = header.width;
+    options.height = header.height;
+    options.demo = header.demo;
+    options.interstitialFrames = header.interstitialFrames;
+    options.loadingSeconds = header.loadingSeconds;
+    options.autoplay = false;
+    options.clicks.clear();
+    options.serviceSettings.clear();
+    for (const auto& [name, value] : header.services) options.serviceSettings.push_back(name + "=" + value);
+}
+
+bool ReplayFile::PrepareDataFolder(std::filesystem::path& folder, bool given, std::string& error) const {
+    std::error_code ec;
+    if (!given) {
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "voxel-cannon-replay-XXXXXX").string();
+        if (ec || !::mkdtemp(pattern.data())) {
+            error = "no temporary data folder could be made for it";
+            return false;
+        }
+        folder = pattern;
+    } else if (std::filesystem::exists(folder, ec) && !std::filesystem::is_empty(folder, ec)) {
+        error = "its data folder " + folder.string() + " is not empty; a replay starts in a fresh one";
+        return false;
+    } else if (!std::filesystem::create_directories(folder, ec) && ec) {
+        error = "its data folder " + folder.string() + " could not be made: " + ec.message();
+        return false;
+    }
+    return WriteRecords(folder, error);
 }

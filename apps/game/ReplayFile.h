@@ -19,6 +19,8 @@
 
 #include "engine/platform/InputEvent.h"
 
+struct CommandLine;
+
 struct ReplayEntry {
     enum class Kind {
         Input,
@@ -66,6 +68,13 @@ public:
     long LastStep() const;
     // Writes the records into `folder`, which must hold none of them yet.
     bool WriteRecords(const std::filesystem::path& folder, std::string& error) const;
+    // The recorded run's start over `options`: seed, size, service settings
+    // and tester options; no bot and no scripted clicks of its own.
+    void ApplyTo(CommandLine& options) const;
+    // Never the player's own records: makes `folder` (when `given`; it must be
+    // empty or new) or a new temporary folder, then writes the records into
+    // it. False, with `error` set, when that cannot be done.
+    bool PrepareDataFolder(std::filesystem::path& folder, bool given, std::string& error) const;
 
     // One line of the file, without its newline.
     static std::string HeaderLine(const ReplayHeader& header);
