@@ -10,10 +10,12 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "apps/game/GameApp.h"
 #include "apps/game/StageLines.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
 #include "engine/services/Services.h"
 #include "engine/store/PreferenceStore.h"
 
@@ -192,6 +194,36 @@ TEST_F(ReplayTest, AReplayNeverWritesIntoAFolderThatHoldsAnythingAndIsRefusedWit
     EXPECT_FALSE(app.Start());
     EXPECT_EQ(app.StartFailureCode(), 2);
     EXPECT_EQ(FilesIn(root / "recorded"), player) << "the player's own records stay as they were";
+}
+
+// A windowed frame runs the steps the wall clock gathered since the last,
+// at most four (a stall slows the game rather than piling up steps), and
+// the game time is exactly those steps.
+TEST_F(ReplayTest, AWindowedFrameRunsTheStepsTheWallClockGatheredAtMostFour) {
+    CommandLine o;
+    o.width = 360;
+    o.height = 640;
+    o.seed = 2;
+    o.dataDir = (root / "recorded").string();
+    GameApp app(o);
+    if (!app.Start()) GTEST_SKIP() << "no window with OpenGL here";
+    for (int i = 0; i < 5; ++i) app.Frame();
+    struct Row {
+        const char* why;
+        int sleepMs;
+        long fewest, most;
+    } rows[] = {{"a frame of about 50 ms", 50, 2, 4}, {"a stall of a second", 1000, 4, 4}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.why);
+        const long frames = app.FramesRun(), steps = app.StepsRun();
+        std::this_thread::sleep_for(std::chrono::milliseconds(r.sleepMs));
+        ASSERT_TRUE(app.Frame());
+        EXPECT_EQ(app.FramesRun(), frames + 1);
+        EXPECT_GE(app.StepsRun() - steps, r.fewest);
+        EXPECT_LE(app.StepsRun() - steps, r.most);
+        EXPECT_NEAR(app.Engine().UnscaledTime(), app.StepsRun() / 60.0, 1e-4) << "game time is the steps run";
+    }
+    app.Finish();
 }
 
 }  // namespace
