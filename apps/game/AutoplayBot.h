@@ -26,6 +26,7 @@
 namespace engine {
 class SceneObject;
 }
+class Joystick;
 
 class AutoplayBot {
 public:
@@ -71,6 +72,9 @@ private:
     enum class Drag { None, Pressed, Moved };
 
     void Subscribe();
+    // The aiming control while it shows (active and enabled), or none. Kept
+    // between frames: looking it up walks every object of the scene.
+    Joystick* ShownStick();
     void PlayShot(std::vector<engine::InputEvent>& events);
     void HandleEnding(std::vector<engine::InputEvent>& events);
     bool PlanShot(engine::Vec2& pixels);
@@ -102,4 +106,5 @@ private:
     double _menuSince = -1;
     enum class Choice { Undrawn, Play, Item, List };
     Choice _choice = Choice::Undrawn;
+    engine::Ref<Joystick> _stick;
 };

@@ -38,6 +38,7 @@
 #include "apps/game/StageLines.h"
 #include "engine/services/ServiceSettings.h"
 #include "engine/services/Services.h"
+#include "apps/shell/AppShell.h"
 #include "apps/game/DemoDirector.h"
 #include "apps/game/DemoScene.h"
 #include "engine/core/ComponentTypeBuilder.h"
@@ -82,40 +83,22 @@ GameApp::~GameApp() {
 }
 
 bool GameApp::Start() {
-    RegisterStandardLoaders();
-    RegisterRenderComponents();
-    RegisterPhysicsComponents();
-    RegisterAudioComponents();
-    RegisterUiComponents();
-    RegisterGameComponents();
+    AppShell::RegisterTypes();
 
     std::filesystem::path data =
         _options.dataDir.empty() ? DataFolder::Default() : std::filesystem::path(_options.dataDir);
     if (!_options.replayFile.empty() && !StartReplay(data)) return false;
 
-    const Vec2Int size{_options.width, _options.height};
-    if (_options.headless) {
-        HeadlessPlatformOptions o;
-        o.size = size;
-        o.clock = HeadlessClock::Manual;
-        _platform = std::make_unique<HeadlessPlatform>(o);
-        _device = std::make_unique<NullRenderDevice>();
-    } else {
-        SdlPlatformOptions o;
-        o.size = size;
-        o.mode = _options.windowed ? WindowMode::Windowed : WindowMode::Fullscreen;
-        auto sdl = SdlPlatform::Create(o);
-        if (!sdl) {
-            Log::Error("No window could be opened; run with --headless to play without one");
-            return false;
-        }
-        _platform = std::move(sdl);
-        auto gl = GlRenderDevice::Create();
-        if (!gl) {
-            Log::Error("OpenGL 3.3 could not be initialised");
-            return false;
-        }
-        _device = std::move(gl);
+    AppWindowOptions window;
+    window.size = {_options.width, _options.height};
+    window.headless = _options.headless;
+    window.mode = _options.windowed ? WindowMode::Windowed : WindowMode::Fullscreen;
+    window.withoutWindow = "run with --headless to play without one";
+    AppWindow opened;
+    if (!AppShell::OpenWindow(window, opened)) return false;
+    _platform = std::move(opened.platform);
+    _device = std::move(opened.device);
+    if (!_options.headless) {
         auto sdlAudio = std::make_shared<SdlAudioDevice>();
         if (sdlAudio->Open()) {
             _audio = sdlAudio;
@@ -159,6 +142,9 @@ bool GameApp::Start() {
     _engine->AddModule(*_stores);
     _render = std::make_unique<RenderWorld>(*_device);
     _render->SetViewport(_platform->Width(), _platform->Height());
+    // Nothing shows a headless frame, and the layout pass keeps play the same without it.
+    _render->SetDrawing(!_options.headless || _options.headlessDraw);
+    _render->SetSkipUnchanged(!_options.headless);
     _engine->AddModule(*_render);
     _uiRenderer = std::make_unique<UiRenderer>();
     _uiOverlay = std::make_unique<UiOverlay>(*_render, *_uiRenderer);
@@ -281,6 +267,7 @@ void GameApp::WindowEvent(const InputEvent& e) {
         SetPaused(true);
     } else if (e.type == InputEventType::FocusGained) {
         SetPaused(false);
+        _render->Invalidate();  // what the window showed meanwhile is not known
     } else {
         return;
     }
@@ -341,19 +328,23 @@ bool GameApp::Frame() {
         if (running) Log::Info("Quit signal received; quitting");
         running = false;
     }
-    // A replay's recorded input drives the game; the window's own is not heeded, bar closing it.
-    if (_replay) _events.clear();
+    // A replay's recorded input drives the game; the window's own is not
+    // heeded, bar closing it and showing it again.
+    if (_replay) std::erase_if(_events, [](const InputEvent& e) { return e.type != InputEventType::Exposed; });
     for (const ScriptedClick& c : _options.clicks)
         if (c.frame == _frame) {
             _events.push_back(InputEvent::PointerDown({c.x, c.y}));
             _events.push_back(InputEvent::PointerUp({c.x, c.y}));
         }
-    for (const InputEvent& e : _events) WindowEvent(e);
+    for (const InputEvent& e : _events) {
+        WindowEvent(e);
+        if (e.type == InputEventType::Exposed) _render->Invalidate();
+    }
     if (!running) return false;
     // A run in the background keeps its window alive but steps no game time.
     if (_paused && !_replay) {
-        _platform->SetTargetFrameRate(10);
-        _platform->SwapBuffers();
+        if (_options.headless) _platform->SwapBuffers();
+        else _platform->WaitForEvent(kPausedWaitSeconds);
         _last = _platform->NowSeconds();
         _fixedStep.Reset();
         if (_recorder) _recorder->Flush();
@@ -370,7 +361,11 @@ bool GameApp::Frame() {
     const bool stepAFrame = _options.headless || _options.frames > 0;
     const bool paced = !_options.headless;
     const double now = _platform->NowSeconds();
-    const int steps = stepAFrame ? 1 : _fixedStep.Advance(std::min(now - _last, 0.25));
+    // A frame after a rest tick runs the whole tick; a stall runs the usual few.
+    const int most = _restFrames > kRestFrames
+                         ? static_cast<int>(std::ceil(kRestTickSeconds / _fixedStep.StepSeconds())) + 1
+                         : _fixedStep.MaxSteps();
+    const int steps = stepAFrame ? 1 : _fixedStep.Advance(std::min(now - _last, 0.25), most);
     _last = now;
     _platform->SetTargetFrameRate(paced ? _engine->Settings().targetFrameRate : 0);
     bool replayOver = false;
@@ -383,7 +378,7 @@ bool GameApp::Frame() {
         RunStep();
     }
     _engine->Draw();
-    _platform->SwapBuffers();
+    Present();
     if (_recorder) _recorder->Flush();
 
     if (paced) {
@@ -398,6 +393,21 @@ bool GameApp::Frame() {
     }
     if (replayOver || _engine->QuitRequested()) return false;
     return !(_options.frames > 0 && _frame >= _options.frames);
+}
+
+void GameApp::Present() {
+    if (_options.headless || _render->LastFrameDrawn()) {
+        _restFrames = 0;
+        _platform->SwapBuffers();
+        return;
+    }
+    // The frame would look the same as the one on screen: nothing to present.
+    // A scripted run keeps its frames a frame period apart; otherwise, once
+    // at rest a while, the loop sleeps until an event or the next rest tick.
+    ++_restFrames;
+    const double period = 1.0 / std::max(1, _engine->Settings().targetFrameRate);
+    const bool resting = _options.frames <= 0 && _restFrames > kRestFrames;
+    _platform->WaitForEvent(resting ? kRestTickSeconds : period);
 }
 
 int GameApp::Finish() {

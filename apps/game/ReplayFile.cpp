@@ -73,7 +73,8 @@ const char* EventName(engine::InputEventType t) {
     case engine::InputEventType::Resize: return "resize";
     case engine::InputEventType::FocusLost: return "focus-lost";
     case engine::InputEventType::FocusGained: return "focus-gained";
-    case engine::InputEventType::Quit: return "quit";
+    case engine::InputEventType::Quit:
+    case engine::InputEventType::Exposed: break;  // never recorded
     }
     return "quit";
 }

@@ -15,7 +15,9 @@ public:
 
     // Adds `seconds` of wall-clock time (negative counts as 0) and returns
     // the number of steps due, 0 to maxSteps.
-    int Advance(double seconds);
+    int Advance(double seconds) { return Advance(seconds, _maxSteps); }
+    // The same with another cap for this frame (one that waited on purpose).
+    int Advance(double seconds, int maxSteps);
     // Forgets the time gathered (after a pause, the game does not catch up).
     void Reset() { _pending = 0; }
 

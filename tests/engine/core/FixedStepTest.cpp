@@ -61,3 +61,9 @@ TEST(FixedStepTest, APauseDropsTheTimeGatheredTowardsTheNextStep) {
     clock.Reset();
     EXPECT_EQ(clock.Advance(kStep * 0.5), 0) << "the 0.7 step before the pause is gone";
 }
+
+TEST(FixedStepTest, AFrameThatWaitedOnPurposeMayRunMoreThanTheUsualCap) {
+    FixedStep clock;
+    EXPECT_EQ(clock.Advance(0.1, 7), 6) << "a 0.1 s rest tick runs all six of its steps";
+    EXPECT_EQ(clock.Advance(0.1), 4) << "without the wait, the usual cap";
+}
