@@ -20,6 +20,8 @@ public:
     const std::vector<std::string>& Lines() const { return _lines; }
     int Wins() const { return _wins; }
     int Losses() const { return _losses; }
+    // Shots of the attempt under way.
+    int Shots() const { return _shots; }
     // The stage is ending in a win (its screen is up).
     bool Won() const { return _won; }
     // A defeat waits for the player's choice.
