@@ -35,6 +35,7 @@ public:
         unsigned long long seed = 1;
         // Seconds of game time between a reload and the next drag (a player's pause).
         float thinkSeconds = 0.25f;
+        std::FILE* out = stdout;  // where it says it gave up; null: only the log
         // Chances, per stage attempt, of the item button and the stage list.
         // Small, so a run with a stage limit still moves on.
         double itemChance = 0.15;
@@ -42,6 +43,9 @@ public:
         // Told when the bot acts as an end screen's buttons would (see
         // ActAsEndingButtons), so a recording can do the same.
         std::function<void(bool won)> onEndingShortcut;
+        // Seconds of game time without progress (a shot, a stage ending or
+        // loading, the game's state moving on) after which the bot gives up.
+        double stuckSeconds = 60;
     };
 
     // `lines` watches the game after every step and outlives the bot.
@@ -56,6 +60,10 @@ public:
     int Losses() const { return _stageLines.Losses(); }
     // True once the stage limit is reached and the next stage is loaded.
     bool Done() const { return _done; }
+    // True once it gave up for want of progress; the run then quits and fails.
+    bool Stuck() const { return _stuck; }
+    // What it waits for this frame, as the stuck message names it.
+    const std::string& WaitingFor() const { return _waitingFor; }
 
     // What the end screens' buttons do, for a stage's end with no screen
     // that takes a click: on a win, claim the reward and load the next
@@ -72,6 +80,7 @@ private:
     enum class Drag { None, Pressed, Moved };
 
     void Subscribe();
+    void FrameInner(std::vector<engine::InputEvent>& events);
     // The aiming control while it shows (active and enabled), or none. Kept
     // between frames: looking it up walks every object of the scene.
     Joystick* ShownStick();
@@ -85,6 +94,11 @@ private:
     // The choice at an attempt's start; true while it drives this frame's input.
     bool AttemptChoice(std::vector<engine::InputEvent>& events);
     void Click(const engine::SceneObject& button, std::vector<engine::InputEvent>& events);
+    // Answers an open service dialog (consent, privacy, review, a notice)
+    // with one of its choices, wherever they sit; true while one is open.
+    bool AnswerDialog(std::vector<engine::InputEvent>& events);
+    // Gives up once no progress came for stuckSeconds.
+    void CheckProgress();
 
     Options _options;
     const StageLines& _stageLines;
@@ -93,6 +107,10 @@ private:
     std::mt19937_64 _choiceRng;
     bool _subscribed = false;
     bool _done = false;
+    bool _stuck = false;
+    std::string _waitingFor;
+    double _progressAt = -1;  // game time of the last progress; -1: none yet
+    int _progressShots = -1, _progressLines = -1, _progressStatus = -2, _progressStage = -1;
 
     Drag _drag = Drag::None;
     engine::Vec2 _dragPoint;

@@ -26,6 +26,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/ServiceWorker.h"
 #include "engine/store/DataFolder.h"
+#include "engine/store/DataFolderLock.h"
+#include "engine/services/ServiceDialog.h"
 #include "engine/store/Stores.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiEvents.h"
@@ -75,6 +77,7 @@ GameApp::~GameApp() {
     _render.reset();
     _device.reset();
     _stores.reset();
+    _dataLock.reset();
     _engine.reset();
     if (_audio) AudioDevice::SetCurrent(nullptr);
     _audio.reset();
@@ -82,12 +85,36 @@ GameApp::~GameApp() {
     _platform.reset();
 }
 
-bool GameApp::Start() {
-    AppShell::RegisterTypes();
+bool GameApp::TakeDataFolder() {
+    const bool named = !_options.dataDir.empty();
+    _dataFolder = named ? std::filesystem::path(_options.dataDir) : DataFolder::Default();
+    DataFolderLock::Outcome outcome = DataFolderLock::Outcome::Unusable;
+    std::string problem;
+    _dataLock = DataFolderLock::Take(_dataFolder, outcome, problem);
+    if (outcome == DataFolderLock::Outcome::HeldByAnother) {
+        // Two writers would each save over the other's progress.
+        Log::Error("The data folder {0} is in use by another copy of the game; quit that one or use another --data-dir",
+                   _dataFolder.string());
+        return false;
+    }
+    if (outcome == DataFolderLock::Outcome::Unusable) {
+        if (named) {
+            Log::Error("The data folder {0} cannot be used: {1}", _dataFolder.string(), problem);
+            return false;
+        }
+        // The player did not choose this folder: playing unsaved beats not playing.
+        _notSavedReason = fmt::format("{0} cannot be used: {1}", _dataFolder.string(), problem);
+        Log::Warning("The data folder {0}; progress will not be saved", _notSavedReason);
+    }
+    return true;
+}
 
-    std::filesystem::path data =
-        _options.dataDir.empty() ? DataFolder::Default() : std::filesystem::path(_options.dataDir);
-    if (!_options.replayFile.empty() && !StartReplay(data)) return false;
+bool GameApp::Start() {
+    // A replay first: it brings the window size, and its data folder must be fresh before it is taken.
+    if (!_options.replayFile.empty() && !StartReplay()) return false;
+    // Before anything reads or writes a store, and before a window opens.
+    if (!TakeDataFolder()) return false;
+    AppShell::RegisterTypes();
 
     AppWindowOptions window;
     window.size = {_options.width, _options.height};
@@ -111,7 +138,7 @@ bool GameApp::Start() {
     Input::SetPlatform(_platform.get());
     QuitSignal::Install();
 
-    _dataFolder = data;
+    const std::filesystem::path& data = _dataFolder;
     // Headless runs, recordings and replays keep the services and scene reads
     // in step with the game steps, so a seed and the input replay a run.
     _lockstep = _options.headless || !_options.recordFile.empty() || _replay;
@@ -149,6 +176,15 @@ bool GameApp::Start() {
     _uiRenderer = std::make_unique<UiRenderer>();
     _uiOverlay = std::make_unique<UiOverlay>(*_render, *_uiRenderer);
     ServiceSetup::StartInEngine(_options);
+    if (!_notSavedReason.empty()) {
+        ServiceDialogPlan plan;
+        plan.name = "ProgressNotSaved";
+        plan.title = "Progress not saved";
+        // The log names the folder and the error; the player needs the outcome.
+        plan.message = "The folder for saved progress cannot be made or written, so nothing is kept after you quit.";
+        plan.choices = {"Play anyway"};
+        ServiceDialog::Open(plan, {});
+    }
 
     _last = _rateWindowStart = _runStart = _platform->NowSeconds();
     if (_options.demo) {
@@ -173,6 +209,7 @@ bool GameApp::Start() {
         bot.seed = seed;
         // An attract mode in a window pauses like a player between shots.
         bot.thinkSeconds = _options.headless ? 0.05f : 0.6f;
+        bot.out = _options.printStageLines ? stdout : nullptr;
         bot.onEndingShortcut = [this](bool won) {
             ReplayEntry e;
             e.kind = ReplayEntry::Kind::BotEnding;
@@ -184,7 +221,7 @@ bool GameApp::Start() {
     return true;
 }
 
-bool GameApp::StartReplay(std::filesystem::path& data) {
+bool GameApp::StartReplay() {
     _startFailureCode = 2;
     std::string error;
     auto replay = ReplayFile::Load(_options.replayFile, error);
@@ -194,10 +231,12 @@ bool GameApp::StartReplay(std::filesystem::path& data) {
     }
     _replay = std::make_unique<ReplayFile>(std::move(*replay));
     _replay->ApplyTo(_options);
+    std::filesystem::path data = _options.dataDir;
     if (!_replay->PrepareDataFolder(data, !_options.dataDir.empty(), error)) {
         Log::Error("The replay is refused: {0}", error);
         return false;
     }
+    _options.dataDir = data.string();
     Log::Info("Replaying {0}: {1} steps{2}, into the data folder {3}", _options.replayFile, _replay->LastStep(),
               _replay->endStep ? "" : " (the recording was cut off)", data.string());
     _startFailureCode = 1;
@@ -421,7 +460,9 @@ int GameApp::Finish() {
     if (_recorder) _recorder->End(_steps);
     const bool shot = _options.screenshot.empty() || WriteScreenshot();
     _engine->Quit();
-    return shot ? 0 : 1;
+    if (!shot) return 1;
+    // A bot that gave up has not played what it was asked to.
+    return _bot && _bot->Stuck() ? 3 : 0;
 }
 
 int GameApp::Run() {

@@ -28,6 +28,7 @@ class RenderWorld;
 class PhysicsWorld;
 class SceneManager;
 class Stores;
+class DataFolderLock;
 class UiEvents;
 class UiRenderer;
 class UiOverlay;
@@ -82,7 +83,10 @@ private:
     // False, logged, when the screenshot asked for could not be written.
     bool WriteScreenshot();
     void SetPaused(bool paused);
-    bool StartReplay(std::filesystem::path& data);
+    // Takes the data folder for this run; false, logged, when the run must not go on.
+    bool TakeDataFolder();
+    // Loads the replay, takes its start and makes its fresh data folder.
+    bool StartReplay();
     bool StartRecording(unsigned long long seed, std::vector<std::pair<std::string, std::string>> records);
     // Resizes and focus changes, as they reach the game (recorded).
     void WindowEvent(const engine::InputEvent& e);
@@ -110,7 +114,6 @@ private:
     bool _lockstep = false;
     engine::FixedStep _fixedStep;
     std::vector<engine::InputEvent> _stepEvents;
-    std::filesystem::path _dataFolder;
     std::unique_ptr<::StageLines> _stageLines;
     std::unique_ptr<ReplayFile> _replay;
     size_t _replayNext = 0;
@@ -130,6 +133,10 @@ private:
     std::unique_ptr<engine::PhysicsWorld> _physics;
     std::unique_ptr<engine::SceneManager> _scenes;
     std::unique_ptr<engine::Stores> _stores;
+    std::filesystem::path _dataFolder;
+    std::unique_ptr<engine::DataFolderLock> _dataLock;
+    // Why progress will not be saved this run (empty when it will be).
+    std::string _notSavedReason;
     std::unique_ptr<engine::UiEvents> _ui;
     std::unique_ptr<engine::UiRenderer> _uiRenderer;
     std::unique_ptr<engine::UiOverlay> _uiOverlay;

@@ -1,17 +1,38 @@
 #include "engine/services/ServiceDialog.h"
 
 #include "engine/services/ServiceUi.h"
+
+#include <vector>
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
 
+namespace {
+
+// The dialogs waiting for a choice, in the order they opened (main thread).
+std::vector<ServiceDialog*>& Waiting() {
+    static std::vector<ServiceDialog*> waiting;
+    return waiting;
+}
+
+}  // namespace
+
+ServiceDialog* ServiceDialog::FirstOpen() {
+    for (ServiceDialog* d : Waiting())
+        if (d->IsOpen() && !d->Owner().IsDestroyPending()) return d;
+    return nullptr;
+}
+
+ServiceDialog::~ServiceDialog() { std::erase(Waiting(), this); }
+
 ServiceDialog& ServiceDialog::Open(const ServiceDialogPlan& plan, std::function<void(int)> onChosen) {
     SceneObject& root = ServiceUi::Root(plan.name, ServiceUi::kDialogSortOrder);
     ServiceDialog& dialog = root.AddComponent<ServiceDialog>();
     dialog._plan = plan;
     dialog._onChosen = std::move(onChosen);
+    Waiting().push_back(&dialog);
 
     ServiceUi::AddImage(ServiceUi::Fill(root, "Backdrop"), Color(0, 0, 0, 0.6f));
     const float height = 560.0f + 190.0f * static_cast<float>(plan.choices.size());
@@ -41,6 +62,7 @@ Button* ServiceDialog::ChoiceButton(int index) const {
 void ServiceDialog::Choose(int index) {
     if (_chosen) return;
     _chosen = true;
+    std::erase(Waiting(), this);
     Owner().Destroy();
     if (_onChosen) _onChosen(index);
 }

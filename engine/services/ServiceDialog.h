@@ -25,6 +25,10 @@ public:
     static constexpr const char* kTypeName = "ServiceDialog";
 
     static ServiceDialog& Open(const ServiceDialogPlan& plan, std::function<void(int choice)> onChosen);
+    // The earliest opened dialog still waiting for a choice, or null; cheap
+    // enough to ask every frame.
+    static ServiceDialog* FirstOpen();
+    ~ServiceDialog() override;
 
     const ServiceDialogPlan& Plan() const { return _plan; }
     // What a click on choice `index` does.

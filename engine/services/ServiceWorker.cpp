@@ -109,9 +109,10 @@ void ServiceWorker::Run() {
                 _wake.wait(lock);
                 continue;
             }
-            auto first = _tasks.begin();
-            if (first->first.first > Clock::now()) {
-                _wake.wait_until(lock, first->first.first);
+            // A copy: Stop() may clear the map (and free this key) while we wait.
+            const Clock::time_point due = _tasks.begin()->first.first;
+            if (due > Clock::now()) {
+                _wake.wait_until(lock, due);
                 continue;
             }
         }

@@ -71,4 +71,25 @@ TEST(ServiceWorkerTest, OutsideLockstepTasksRunOnTheClock) {
     EXPECT_EQ(ran.load(), 1);
 }
 
+// Every game quit stops workers whose thread waits for a delayed task; the
+// wait must not outlive the queue it was reading (AddressSanitizer catches
+// a wait on a dropped task's due time), and the dropped task never runs.
+TEST(ServiceWorkerTest, StopWhileWaitingForADelayedTaskDropsItAndReturns) {
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<int> ran{0};
+        const auto start = std::chrono::steady_clock::now();
+        {
+            ServiceWorker worker("delayed");
+            worker.Post([&] { ++ran; }, 1h);
+            worker.Post([&] { ++ran; }, 2h);
+            // Give the thread time to start waiting on the first due time.
+            std::this_thread::sleep_for(2ms);
+            worker.Stop();
+            worker.Post([&] { ++ran; });  // ignored once stopped
+        }
+        EXPECT_EQ(ran.load(), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    }
+}
+
 }  // namespace

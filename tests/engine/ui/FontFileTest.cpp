@@ -154,5 +154,34 @@ TEST(FontFile, ACompositeGlyphPlacingAPartOutOfRangeIsRefused) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "glyph " + std::to_string(composite) + " places a part out of range"));
 }
 
+// The character map the glyph reader picks (the last Unicode one listed) in a
+// format it cannot look characters up in: every label would come out empty,
+// and builds with assertions would stop. Refused at load instead.
+TEST(FontFile, ACharacterMapInAFormatTheReaderDoesNotKnowIsRefused) {
+    const auto good = DefaultFontBytes();
+    ASSERT_FALSE(good.empty());
+    const size_t cmap = TableOffset(good, "cmap");
+    ASSERT_NE(cmap, 0u);
+    size_t picked = 0;
+    for (size_t i = 0, count = Be(good, cmap + 2, 2); i < count; ++i) {
+        const size_t record = cmap + 4 + 8 * i;
+        const std::uint32_t platform = Be(good, record, 2), encoding = Be(good, record + 2, 2);
+        if (platform == 0 || (platform == 3 && (encoding == 1 || encoding == 10))) picked = cmap + Be(good, record + 4, 4);
+    }
+    ASSERT_NE(picked, 0u);
+    for (const std::uint8_t format : {2, 8, 10, 14}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        auto bytes = good;
+        bytes[picked] = 0;
+        bytes[picked + 1] = format;
+        LogCapture log;
+        auto font = Font::FromBytes(std::move(bytes), "Fonts/Unmapped.ttf");
+        if (font) UseFont(*font);
+        EXPECT_EQ(font, nullptr);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "\"Fonts/Unmapped.ttf\""));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "format " + std::to_string(format)));
+    }
+}
+
 }  // namespace
 }  // namespace engine
