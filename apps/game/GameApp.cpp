@@ -12,6 +12,7 @@
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Portability.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/platform/HeadlessPlatform.h"
@@ -164,7 +165,7 @@ bool GameApp::Start() {
     _physics = std::make_unique<PhysicsWorld>(*_engine);
     ConfigureGamePhysics();
     _scenes = std::make_unique<SceneManager>(*_engine);
-    _scenes->SetReadOnLoaderThread(!_lockstep);
+    _scenes->SetReadOnLoaderThread(!_lockstep && kBuildHasThreads);
     _stores = std::make_unique<Stores>(data);
     _engine->AddModule(*_stores);
     _render = std::make_unique<RenderWorld>(*_device);
@@ -352,7 +353,8 @@ void GameApp::RunStep() {
     const float step = static_cast<float>(_fixedStep.StepSeconds());
     Input::SetStepEvents(_stepEvents);
     _stepEvents.clear();
-    if (_lockstep) ServiceWorker::StepAll(std::chrono::nanoseconds(std::llround(step * 1e9)));
+    if (_lockstep || ServiceWorker::ThreadlessMode())
+        ServiceWorker::StepAll(std::chrono::nanoseconds(std::llround(step * 1e9)));
     _engine->RunStep(step);
     ++_steps;
     if (_stageLines) _stageLines->Step();
