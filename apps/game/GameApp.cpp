@@ -266,7 +266,9 @@ bool GameApp::StartRecording(unsigned long long seed, std::vector<std::pair<std:
     return true;
 }
 
-bool GameApp::WriteScreenshot() {
+bool GameApp::WriteScreenshot() { return SaveScreenshot(_options.screenshot); }
+
+bool GameApp::SaveScreenshot(const std::string& path) {
     // The frame is drawn again now, as it stands at quit, whichever way the
     // run ended (the back buffer of a presented frame holds nothing certain).
     _render->DrawFrame();
@@ -275,11 +277,11 @@ bool GameApp::WriteScreenshot() {
         Log::Error("No screenshot: this run draws no pixels");
         return false;
     }
-    if (!WritePng(_options.screenshot, pixels->Width(), pixels->Height(), pixels->Pixels())) {
-        Log::Error("The screenshot could not be written to {0}", _options.screenshot);
+    if (!WritePng(path, pixels->Width(), pixels->Height(), pixels->Pixels())) {
+        Log::Error("The screenshot could not be written to {0}", path);
         return false;
     }
-    Log::Info("Screenshot written to {0}", _options.screenshot);
+    Log::Info("Screenshot written to {0}", path);
     return true;
 }
 

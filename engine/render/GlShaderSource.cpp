@@ -25,7 +25,9 @@ vec3 Hue(float h) {
 
 vec3 Shade(vec3 base, vec3 n, vec3 world) {
     if (uShading == 1) return base;
-    if (uShading == 2) base = Hue(uTime * 0.35 + dot(world, vec3(0.045, 0.06, 0.03)));
+    // The rainbow item's look: six bands of hue straight across the ball as
+    // seen, running from the upper right to the lower left as on its icon.
+    if (uShading == 2) base = Hue(floor((dot(n, vec3(0.54, 0.84, 0.0)) + 1.0) * 3.0) / 6.0 * 0.85);
     float diffuse = max(dot(n, uToLight), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     return base * (ambient + uLightColor * diffuse);
