@@ -38,6 +38,10 @@ public:
         // Small, so a run with a stage limit still moves on.
         double itemChance = 0.15;
         double stageListChance = 0.04;
+        // Standard deviation of a Gaussian offset of each release point, in
+        // pixels of a 540x960 window (scaled with the window): a player's
+        // unsteady hand. 0 aims exactly.
+        float aimError = 0;
     };
 
     explicit AutoplayBot(Options options);
@@ -65,6 +69,8 @@ private:
     void PlayShot(std::vector<engine::InputEvent>& events);
     void HandleEnding(std::vector<engine::InputEvent>& events);
     bool PlanShot(engine::Vec2& pixels);
+    // The release point as an unsteady hand lets go of it.
+    engine::Vec2 Unsteady(engine::Vec2 pixels);
     // A seeded pick among the interactable buttons under `screen`, leaving out
     // those whose name holds `avoid` while there are others.
     bool ClickButtonUnder(engine::SceneObject* screen, std::vector<engine::InputEvent>& events,
@@ -78,6 +84,8 @@ private:
     std::mt19937_64 _rng;
     // Its own stream, so the shots of a seed stay as they were until a choice fires.
     std::mt19937_64 _choiceRng;
+    // And one for the hand, so an aim error leaves the other choices as they were.
+    std::mt19937_64 _handRng;
     std::vector<std::string> _lines;
     int _wins = 0, _losses = 0;
     bool _subscribed = false;

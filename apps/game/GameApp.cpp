@@ -164,11 +164,22 @@ bool GameApp::Start() {
         AutoplayBot::Options bot;
         bot.stages = _options.stages;
         bot.seed = seed;
+        bot.aimError = _options.botAimError;
         bot.out = _options.printStageLines ? stdout : nullptr;
         // An attract mode in a window pauses like a player between shots.
         bot.thinkSeconds = _options.headless ? 0.05f : 0.6f;
         _bot = std::make_unique<AutoplayBot>(bot);
     }
+    return true;
+}
+
+bool GameApp::Capture(int& width, int& height, std::vector<std::uint8_t>& rgba) {
+    _render->DrawFrame();
+    auto pixels = _device->ReadPixels();
+    if (!pixels) return false;
+    width = pixels->Width();
+    height = pixels->Height();
+    rgba = pixels->Pixels();
     return true;
 }
 

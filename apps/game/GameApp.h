@@ -5,6 +5,7 @@
 // tests and benchmarks. Every way a run ends (the window, a signal, the frame
 // limit, game code asking) quits the same way: OnQuit hooks, so the player
 // record is saved, then the stores are written.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -55,6 +56,9 @@ public:
     AutoplayBot* Bot() const { return _bot.get(); }
     long FramesRun() const { return _frame; }
     bool Paused() const { return _paused; }
+    // The frame as it stands, drawn now: RGBA rows, bottom row first. False
+    // when this run draws no pixels.
+    bool Capture(int& width, int& height, std::vector<std::uint8_t>& rgba);
     // Called with pointer presses that no UI element caught (3D clicks).
     void SetWorldClickHandler(std::function<void(engine::Vec2)> handler) { _worldClick = std::move(handler); }
 
