@@ -652,7 +652,7 @@ BlockModel Pineapple() {
 }
 
 BlockModel Duck() {
-    BlockModel m("Rubber Duck", 12, 12, 14);
+    BlockModel m("RubberDuck", 12, 12, 14);
     m.Ellipsoid(6, 3.5f, 8, 5.5f, 3.5f, 6, C::Yellow);
     m.Box(4, 5, 11, 7, 7, 13, C::Yellow);  // the tail
     m.Ellipsoid(6, 8.5f, 4.5f, 3.3f, 3.3f, 3.3f, C::Yellow);
@@ -803,7 +803,7 @@ BlockModel Balloon() {
 }
 
 BlockModel FireTruck() {
-    BlockModel m("Fire Truck", 26, 12, 10);
+    BlockModel m("FireTruck", 26, 12, 10);
     m.Box(0, 1, 0, 25, 6, 9, C::Red);
     m.Box(0, 7, 0, 6, 9, 9, C::Red);
     m.Box(1, 7, 0, 5, 8, 0, C::LightBlue);
@@ -855,7 +855,7 @@ BlockModel Snowman() {
 }
 
 BlockModel ChristmasTree() {
-    BlockModel m("Christmas Tree", 16, 24, 16);
+    BlockModel m("ChristmasTree", 16, 24, 16);
     m.Box(6, 0, 6, 9, 2, 9, C::Brown);
     for (int tier = 0; tier < 3; ++tier)
         for (int y = 0; y < 7; ++y)
@@ -914,7 +914,7 @@ BlockModel Guitar() {
 }
 
 BlockModel TrafficLight() {
-    BlockModel m("Traffic Light", 10, 28, 8);
+    BlockModel m("TrafficLight", 10, 28, 8);
     m.Box(4, 0, 3, 5, 12, 4, C::Grey);
     m.Box(2, 0, 1, 7, 0, 6, C::Grey);
     m.Box(1, 13, 1, 8, 27, 6, C::Dark);
@@ -990,7 +990,7 @@ BlockModel Igloo() {
 }
 
 BlockModel Saucer() {
-    BlockModel m("Flying Saucer", 22, 9, 22);
+    BlockModel m("FlyingSaucer", 22, 9, 22);
     m.Ellipsoid(11, 3, 11, 11, 2.2f, 11, C::Grey);
     m.Ellipsoid(11, 5, 11, 5, 4, 5, C::LightBlue);
     m.Box(0, 0, 0, 21, 4, 21, C::Empty);
