@@ -32,6 +32,7 @@ struct BuiltStage {
     int colours = 0;
     bool special = false;
     float scale = 1;
+    int spare = -1;
 };
 
 // Colours told apart the way the game tells them (Core::Utils::IsSameColor):
@@ -70,12 +71,13 @@ struct Ramp {
     float spin = 0;
 };
 
-Ramp RampAt(int index, int count, int colours, bool special) {
+Ramp RampAt(int index, int count, int colours, bool special, int spareBalls) {
     const float t = count > 1 ? static_cast<float>(index) / static_cast<float>(count - 1) : 0.0f;
     float spare = static_cast<float>(colours) * (1.2f - 0.8f * t);
     if (special) spare *= 0.7f;
     int extra = std::max(2, static_cast<int>(std::lround(spare)));
     if (index < 5) extra += 2;  // while a player learns to aim
+    if (spareBalls >= 0) extra = spareBalls;  // tuned by hand from the report
     float spin = 12.0f + 18.0f * t;
     if (special) spin *= 1.4f;
     Ramp r;
@@ -140,7 +142,7 @@ bool StageBuilder::Build(const fs::path& assets, const std::shared_ptr<const eng
         const engine::Quat turn = engine::Quat::AngleAxis(-plan.tilt, engine::Vec3::Right()) *
                                   engine::Quat::AngleAxis(plan.yaw, engine::Vec3::Up());
         const std::vector<engine::Vec3> offsets = Offsets(voxels);
-        const float scale = StageFraming::Fit(offsets, turn, StageFraming::View{});
+        const float scale = StageFraming::Fit(offsets, turn, StageFraming::View{}, plan.special ? 1.15f : 1.0f);
         const StageFraming::Size size = StageFraming::Measure(offsets, turn, scale, StageFraming::View{});
         if (size.voxelPixels < StageFraming::kMinVoxelPixels) {
             engine::Log::Error("Stage '{0}' is refused: its voxels would show {1:.1f} px across at 540x960, under {2:g}",
@@ -151,7 +153,7 @@ bool StageBuilder::Build(const fs::path& assets, const std::shared_ptr<const eng
                                                     turn))
             return false;
         BuiltStage s{plan.label, model.name, static_cast<int>(voxels.size()), static_cast<int>(colours.size()),
-                     plan.special, scale};
+                     plan.special, scale, plan.spare};
         std::printf("%-14s %5d voxels, %2d colours, width %2.0f %%, height %2.0f %%, turning %2.0f %%, voxel %4.1f px\n",
                     s.label.c_str(), s.voxels, s.colours, size.width * 100, size.height * 100, size.widestTurning * 100,
                     size.voxelPixels);
@@ -161,7 +163,7 @@ bool StageBuilder::Build(const fs::path& assets, const std::shared_ptr<const eng
     std::string catalogue = "{\n  \"stages\": [\n";
     for (size_t i = 0; i < built.size(); ++i) {
         const BuiltStage& s = built[i];
-        const Ramp ramp = RampAt(static_cast<int>(i), static_cast<int>(built.size()), s.colours, s.special);
+        const Ramp ramp = RampAt(static_cast<int>(i), static_cast<int>(built.size()), s.colours, s.special, s.spare);
         const int balls = ramp.balls;
         const float scale = s.scale;
         const float speed = ramp.spin;

@@ -56,12 +56,14 @@ StageFraming::Size StageFraming::Measure(const std::vector<Vec3>& cells, const Q
     return size;
 }
 
-float StageFraming::Fit(const std::vector<Vec3>& cells, const Quat& rotation, const View& view) {
+float StageFraming::Fit(const std::vector<Vec3>& cells, const Quat& rotation, const View& view, float fill) {
+    fill = std::clamp(fill, 0.5f, 1.15f);
     float scale = 0.2f;
     // The projection is nearly linear in the scale; a few rounds settle it.
     for (int round = 0; round < 6; ++round) {
         const Size s = Measure(cells, rotation, scale, view);
-        const float over = std::max({s.width / kWidth, s.height / kHeight, s.widestTurning / kTurning});
+        const float over = std::max({s.width / (kWidth * fill), s.height / (kHeight * fill),
+                                     s.widestTurning / std::min(0.95f, kTurning * fill)});
         if (over <= 0) break;
         scale /= over;
     }

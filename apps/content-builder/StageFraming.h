@@ -34,7 +34,10 @@ public:
     // `cells`: the voxels' offsets from the target's centre at scale 1.
     static Size Measure(const std::vector<engine::Vec3>& cells, const engine::Quat& rotation, float scale,
                         const View& view);
-    static float Fit(const std::vector<engine::Vec3>& cells, const engine::Quat& rotation, const View& view);
+    // `fill` above 1 frames a showpiece bigger (at most 1.15: it still
+    // stays inside the middle third).
+    static float Fit(const std::vector<engine::Vec3>& cells, const engine::Quat& rotation, const View& view,
+                     float fill = 1.0f);
 };
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <tuple>
 
 namespace content {
@@ -82,16 +83,17 @@ BlockModel Chick() {
 }
 
 BlockModel Donut() {
-    BlockModel m("Donut", 13, 5, 13);
-    // A ring of round cross-section: dough below, icing on top, sprinkles.
+    BlockModel m("Donut", 15, 5, 15);
+    // A ring of round cross-section with a wide hole: dough below, icing on top, sprinkles.
     for (int y = 0; y < 5; ++y) {
         const float h = (y + 0.5f - 2.5f) / 2.5f;
         const float half = 2.0f * std::sqrt(std::max(0.0f, 1.0f - h * h)) + 0.6f;
-        m.CylinderY(6.5f, 6.5f, 4.3f + half, y, y, y >= 3 ? C::Pink : C::Tan);
-        m.CylinderY(6.5f, 6.5f, std::max(0.0f, 4.3f - half), y, y, C::Empty);
+        m.CylinderY(7.5f, 7.5f, 4.8f + half, y, y, y >= 3 ? C::Pink : C::Tan);
+        m.CylinderY(7.5f, 7.5f, std::max(0.0f, 4.8f - half), y, y, C::Empty);
     }
-    for (const auto& [x, z, c] : {std::tuple{2, 4, C::White}, {9, 2, C::Yellow}, {10, 8, C::LightBlue},
-                                  {4, 10, C::White}, {7, 11, C::Yellow}, {3, 7, C::LightBlue}, {8, 1, C::White}})
+    for (const auto& [x, z, c] : {std::tuple{2, 5, C::White}, {10, 2, C::Yellow}, {12, 9, C::LightBlue},
+                                  {5, 12, C::White}, {8, 13, C::Yellow}, {2, 9, C::LightBlue}, {9, 1, C::White},
+                                  {12, 5, C::White}})
         m.Paint(x, 4, z, x, 4, z, c);
     return m;
 }
@@ -855,20 +857,21 @@ BlockModel Snowman() {
 }
 
 BlockModel ChristmasTree() {
-    BlockModel m("ChristmasTree", 16, 24, 16);
-    m.Box(6, 0, 6, 9, 2, 9, C::Brown);
-    for (int tier = 0; tier < 3; ++tier)
-        for (int y = 0; y < 7; ++y)
-            m.CylinderY(8, 8, (7.5f - tier * 1.6f) * (1.0f - y / 7.0f) + 0.6f, 3 + tier * 6 + y, 3 + tier * 6 + y,
-                        C::DarkGreen);
-    for (int k = 0; k < 14; ++k) {
+    BlockModel m("ChristmasTree", 20, 30, 20);
+    m.Box(8, 0, 8, 11, 3, 11, C::Brown);
+    const auto radius = [](int y) {
+        const int tier = std::min(2, (y - 4) / 8), step = (y - 4) - tier * 8;
+        return (9.5f - tier * 2.0f) * (1.0f - step / 8.5f) + 0.6f;
+    };
+    for (int y = 4; y < 28; ++y) m.CylinderY(10, 10, radius(y), y, y, C::DarkGreen);
+    for (int k = 0; k < 22; ++k) {
         const float a = k * 2.4f;
-        const int y = 4 + k;
-        const float r = (7.5f - (y - 3) / 6 * 1.6f) * (1.0f - ((y - 3) % 6) / 7.0f) + 0.1f;
-        const int x = static_cast<int>(8 + r * std::cos(a)), z = static_cast<int>(8 + r * std::sin(a));
-        m.Paint(x, y, z, x, y, z, k % 2 ? C::Red : C::Blue);
+        const int y = 5 + k;
+        const float r = radius(y) - 0.4f;
+        const int x = static_cast<int>(10 + r * std::cos(a)), z = static_cast<int>(10 + r * std::sin(a));
+        m.Paint(x, y, z, x, y, z, k % 3 == 0 ? C::Red : k % 3 == 1 ? C::Blue : C::White);
     }
-    m.Box(7, 21, 7, 8, 23, 8, C::Yellow);
+    m.Box(9, 27, 9, 10, 29, 10, C::Yellow);
     return m;
 }
 
@@ -1044,76 +1047,91 @@ std::vector<StageModel> StageModels::All() {
         m.special = true;
         return m;
     };
-    return {
-        {"Apple", 1, Apple},
+    std::vector<StageModel> stages = {
         {"Dice", 1, Dice, 30, 20},
-        {"Strawberry", 1, Strawberry},
-        {"Gift Box", 1, Gift, 20, 15},
         {"Chick", 1, Chick},
-        {"Cherries", 1, Cherries},
+        {"Umbrella", 1, Umbrella, 0, 20},
+        {"Elephant", 1, Elephant, 30},
+        {"Castle", 1, Castle, 0, 10},
         {"Heart", 1, Heart},
-        {"Toadstool", 1, Mushroom, 0, 10},
-        {"Carrot", 1, Carrot},
-        showpiece({"Birthday Cake", 1, Cake, 0, 15}),
-        {"Bunny", 1, Bunny},
-        {"Frog", 1, Frog, 0, 10},
-        {"Donut", 1, Donut, 0, 55},
-        {"Goldfish", 1, Fish},
-        {"Ladybug", 1, Ladybug, 0, 30},
         {"Penguin", 1, Penguin},
         {"Mug", 1, Mug, -20, 10},
-        {"Red Car", 1, Car, kNoseLeft, 10},
-        {"Burger", 1, Burger, 0, 10},
-        showpiece({"Hot-Air Balloon", 1, Balloon}),
-        {"Pig", 1, Pig, 30, 10},
-        {"Ice Cream", 1, IceCream},
-        {"Bee", 1, Bee, -20},
-        {"Rubber Duck", 1, Duck, 25},
         {"Cupcake", 1, Cupcake, 0, 10},
-        {"Pineapple", 1, Pineapple},
-        {"Watermelon", 1, Watermelon},
-        {"Owl", 1, Owl},
-        {"Snail", 1, Snail, -20},
-        showpiece({"Windmill", 1, Windmill}),
-        {"Cat", 1, Cat, 20},
-        {"Truck", 1, Truck, kNoseLeft, 10},
-        {"Turtle", 1, Turtle, 25, 30},
-        {"Cactus", 1, Cactus},
-        {"Rocket", 1, Rocket},
-        {"Tent", 1, Tent, 20, 10},
-        {"Umbrella", 1, Umbrella, 0, 20},
-        {"Robot", 1, Robot},
-        {"Pizza", 1, Pizza, 0, 50},
-        showpiece({"Fire Truck", 1, FireTruck, kNoseLeft, 10}),
-        {"Sailboat", 1, Sailboat, 20},
-        {"Panda", 1, Panda},
-        {"Snowman", 1, Snowman},
+        showpiece({"Birthday Cake", 1, Cake, 0, 15}),
         {"Fox", 1, Fox, 30},
-        {"Helicopter", 1, Helicopter, kNoseLeft, 10},
-        {"Whale", 1, Whale, -15},
-        {"Submarine", 1, Submarine, kNoseLeft},
-        {"Guitar", 1, Guitar},
         {"Teapot", 1, Teapot, 0, 10},
-        showpiece({"Christmas Tree", 1, ChristmasTree}),
+        {"Burger", 1, Burger, 0, 10},
+        {"Pig", 1, Pig, 30, 10},
         {"Barn", 1, Barn, 25, 10},
-        {"Elephant", 1, Elephant, 30},
-        {"Cottage", 2, House, 20, 10},
-        {"Teddy Bear", 2, Teddy},
-        {"Giraffe", 1, Giraffe, 30},
-        {"Lighthouse", 1, Lighthouse},
-        {"School Bus", 1, Bus, kNoseLeft, 10},
-        {"Traffic Light", 1, TrafficLight},
+        {"Cat", 1, Cat, 20},
+        {"Gift Box", 1, Gift, 20, 15},
+        {"Toadstool", 1, Mushroom, 0, 10},
+        {"Bunny", 1, Bunny},
+        showpiece({"Hot-Air Balloon", 1, Balloon}),
+        {"Ladybug", 1, Ladybug, 0, 30},
+        {"Apple", 1, Apple},
+        {"Strawberry", 1, Strawberry},
+        {"Submarine", 1, Submarine, kNoseLeft},
         {"Igloo", 1, Igloo, 0, 10},
-        showpiece({"Castle", 1, Castle, 0, 10}),
-        {"Steam Train", 1, Train, kNoseLeft, 10},
-        {"Octopus", 2, Octopus},
-        {"Butterfly", 1, Butterfly},
         {"Tractor", 1, Tractor, 35, 10},
         {"Flying Saucer", 1, Saucer, 0, 25},
-        {"Airplane", 1, Airplane, 0, 35},
-        {"Chapel", 1, Church, 25},
+        {"Goldfish", 1, Fish},
+        {"Ice Cream", 1, IceCream},
+        showpiece({"Windmill", 1, Windmill}),
+        {"Snail", 1, Snail, -20},
+        {"Red Car", 1, Car, kNoseLeft, 10},
+        {"Pineapple", 1, Pineapple},
+        {"Snowman", 1, Snowman},
+        {"Panda", 1, Panda},
+        {"Carrot", 1, Carrot},
+        {"Tent", 1, Tent, 20, 10},
+        {"Sailboat", 1, Sailboat, 20},
+        {"Helicopter", 1, Helicopter, kNoseLeft, 10},
+        showpiece({"Fire Truck", 1, FireTruck, kNoseLeft, 10}),
+        {"Guitar", 1, Guitar},
+        {"Frog", 1, Frog, 0, 10},
+        {"Owl", 1, Owl},
+        {"Butterfly", 1, Butterfly},
         {"Crown", 1, Crown, 0, 20},
+        {"Whale", 1, Whale, -15},
+        {"Teddy Bear", 2, Teddy},
+        {"Cherries", 1, Cherries},
+        {"Rubber Duck", 1, Duck, 25},
+        showpiece({"Christmas Tree", 1, ChristmasTree}),
+        {"Bee", 1, Bee, -20},
+        {"Robot", 1, Robot},
+        {"Pizza", 1, Pizza, 0, 50},
+        {"Cottage", 2, House, 20, 10},
+        {"Cactus", 1, Cactus},
+        {"Turtle", 1, Turtle, 25, 30},
+        {"Octopus", 2, Octopus},
+        {"Traffic Light", 1, TrafficLight},
+        {"Rocket", 1, Rocket},
+        showpiece({"Lighthouse", 1, Lighthouse}),
+        {"Steam Train", 1, Train, kNoseLeft, 10},
+        {"Airplane", 1, Airplane, 0, 35},
+        {"Donut", 1, Donut, 0, 55},
+        {"School Bus", 1, Bus, kNoseLeft, 10},
+        {"Watermelon", 1, Watermelon},
+        {"Chapel", 1, Church, 25},
+        {"Giraffe", 1, Giraffe, 30},
+        {"Truck", 1, Truck, kNoseLeft, 10},
     };
+    // Spare balls on top of one per colour, stage by stage: tuned so that a
+    // player of the bot's 10 px aim error wins the first stages nearly
+    // always and the last ten about half to two thirds of the time
+    // (docs/difficulty.md).
+    static constexpr int kSpare[] = {
+        3, 3, 3, 3, 3, 0, 0, 0, 0, 1,
+        0, 0, 0, 0, 0, 1, 0, 0, 0, 1,
+        0, 1, 0, 0, 0, 1, 1, 0, 0, 2,
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+        1, 1, 1, 1, 1, 1, 1, 2,
+    };
+    for (size_t i = 0; i < stages.size() && i < std::size(kSpare); ++i) stages[i].spare = kSpare[i];
+    return stages;
 }
 
 }  // namespace content

@@ -21,6 +21,8 @@ struct StageModel {
     float tilt = 0;
     // A showpiece every ten stages: more colours, a faster spin, fewer spare balls.
     bool special = false;
+    // Spare balls beyond one per colour; below 0: the builder's rule.
+    int spare = -1;
 };
 
 class StageModels {

@@ -4,7 +4,7 @@
 // first attempts: how often they are won within the ball budget, the balls
 // they used against it and their play time in game seconds, written as
 // FOLDER/difficulty.csv and FOLDER/difficulty.md.
-//     stage-report [--seeds 1-5] [--errors 0,10,20] [--jobs 6] [--out docs]
+//     stage-report [--seeds 1-5] [--errors 0,10,20] [--jobs 6] [--out docs] [--keep-runs yes]
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,17 +127,20 @@ int main(int argc, char** argv) {
     int jobs = 6;
     fs::path out = "docs";
     std::string seedText = "1-5", errorText = "0,10,20";
+    bool keepRuns = false;  // each run's first attempts stay in FOLDER/.report-runs
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--seeds") seedText = argv[i + 1];
         else if (a == "--errors") errorText = argv[i + 1];
         else if (a == "--jobs") jobs = std::atoi(argv[i + 1]);
         else if (a == "--out") out = argv[i + 1];
+        else if (a == "--keep-runs") keepRuns = std::string(argv[i + 1]) == "yes";
         else argc = -1;
     }
     if (argc < 0 || argc % 2 == 0 || !ParseList(seedText, seeds) || !ParseList(errorText, errors) || jobs < 1 ||
         jobs > 64) {
-        std::fputs("usage: stage-report [--seeds 1-5] [--errors 0,10,20] [--jobs 6] [--out docs]\n", stderr);
+        std::fputs("usage: stage-report [--seeds 1-5] [--errors 0,10,20] [--jobs 6] [--out docs] [--keep-runs yes]\n",
+                   stderr);
         return 2;
     }
 
@@ -219,7 +222,7 @@ int main(int argc, char** argv) {
             c.seconds += seconds;
         }
     }
-    fs::remove_all(parts);
+    if (!keepRuns) fs::remove_all(parts);
 
     const auto rate = [](const Cell& c) { return c.tries ? 100.0 * c.wins / c.tries : 0.0; };
     std::ofstream csv(out / "difficulty.csv");
