@@ -373,6 +373,9 @@ BlockModel Teddy() {
     m.Ellipsoid(2, 7, 5, 1.8f, 3, 1.8f, C::Brown);
     m.Ellipsoid(12, 7, 5, 1.8f, 3, 1.8f, C::Brown);
     m.Paint(4, 9, 0, 10, 9, 9, C::Red);
+    m.Paint(3, 15, 0, 3, 15, 4, C::Pink);   // inner ears
+    m.Paint(10, 15, 0, 10, 15, 4, C::Pink);
+    m.Paint(6, 2, 0, 8, 3, 2, C::Blue);     // a patch on the tummy
     return m;
 }
 
@@ -416,6 +419,7 @@ BlockModel Castle() {
     m.Box(10, 10, 6, 10, 17, 6, C::Brown);
     m.Box(11, 15, 6, 13, 17, 6, C::Red);
     m.Paint(0, 0, 0, 21, 0, 13, C::DarkGreen);
+    for (int x : {6, 14}) m.Box(x, 5, 0, x + 1, 8, 0, C::Blue);  // banners over the gate
     return m;
 }
 
@@ -448,6 +452,9 @@ BlockModel Octopus() {
     m.Box(11, 11, 0, 12, 12, 3, C::White);
     m.Paint(6, 11, 0, 6, 11, 4, C::Dark);
     m.Paint(12, 11, 0, 12, 11, 4, C::Dark);
+    m.Paint(8, 9, 0, 10, 9, 3, C::Red);  // a smile
+    for (const auto& [x, y] : {std::pair{5, 14}, {12, 14}, {9, 15}, {4, 11}, {14, 11}})
+        m.Paint(x, y, 0, x, y, 17, C::Yellow);  // spots all round
     return m;
 }
 
@@ -1048,87 +1055,87 @@ std::vector<StageModel> StageModels::All() {
         return m;
     };
     std::vector<StageModel> stages = {
-        {"Dice", 1, Dice, 30, 20},
-        {"Chick", 1, Chick},
-        {"Umbrella", 1, Umbrella, 0, 20},
-        {"Elephant", 1, Elephant, 30},
-        {"Castle", 1, Castle, 0, 10},
         {"Heart", 1, Heart},
-        {"Penguin", 1, Penguin},
-        {"Mug", 1, Mug, -20, 10},
+        {"Umbrella", 1, Umbrella, 0, 20},
         {"Cupcake", 1, Cupcake, 0, 10},
-        showpiece({"Birthday Cake", 1, Cake, 0, 15}),
-        {"Fox", 1, Fox, 30},
-        {"Teapot", 1, Teapot, 0, 10},
-        {"Burger", 1, Burger, 0, 10},
-        {"Pig", 1, Pig, 30, 10},
+        {"Mug", 1, Mug, -20, 10},
+        {"Goldfish", 1, Fish},
+        {"Snail", 1, Snail, -20},
         {"Barn", 1, Barn, 25, 10},
-        {"Cat", 1, Cat, 20},
-        {"Gift Box", 1, Gift, 20, 15},
+        {"Turtle", 1, Turtle, 25, 30},
+        {"Steam Train", 1, Train, kNoseLeft, 10},
+        showpiece({"Teddy Bear", 2, Teddy}),
+        {"Dice", 1, Dice, 30, 20},
+        {"Lighthouse", 1, Lighthouse},
+        {"Donut", 1, Donut, 0, 55},
+        {"Bee", 1, Bee, -20},
+        {"Birthday Cake", 1, Cake, 0, 15},
+        {"Chick", 1, Chick},
+        {"Owl", 1, Owl},
+        {"Pizza", 1, Pizza, 0, 50},
+        {"Tractor", 1, Tractor, 35, 10},
+        showpiece({"Castle", 1, Castle, 0, 10}),
+        {"Pineapple", 1, Pineapple},
         {"Toadstool", 1, Mushroom, 0, 10},
         {"Bunny", 1, Bunny},
-        showpiece({"Hot-Air Balloon", 1, Balloon}),
-        {"Ladybug", 1, Ladybug, 0, 30},
-        {"Apple", 1, Apple},
-        {"Strawberry", 1, Strawberry},
-        {"Submarine", 1, Submarine, kNoseLeft},
-        {"Igloo", 1, Igloo, 0, 10},
-        {"Tractor", 1, Tractor, 35, 10},
-        {"Flying Saucer", 1, Saucer, 0, 25},
-        {"Goldfish", 1, Fish},
-        {"Ice Cream", 1, IceCream},
-        showpiece({"Windmill", 1, Windmill}),
-        {"Snail", 1, Snail, -20},
-        {"Red Car", 1, Car, kNoseLeft, 10},
-        {"Pineapple", 1, Pineapple},
-        {"Snowman", 1, Snowman},
         {"Panda", 1, Panda},
-        {"Carrot", 1, Carrot},
         {"Tent", 1, Tent, 20, 10},
-        {"Sailboat", 1, Sailboat, 20},
-        {"Helicopter", 1, Helicopter, kNoseLeft, 10},
-        showpiece({"Fire Truck", 1, FireTruck, kNoseLeft, 10}),
-        {"Guitar", 1, Guitar},
-        {"Frog", 1, Frog, 0, 10},
-        {"Owl", 1, Owl},
-        {"Butterfly", 1, Butterfly},
         {"Crown", 1, Crown, 0, 20},
-        {"Whale", 1, Whale, -15},
-        {"Teddy Bear", 2, Teddy},
-        {"Cherries", 1, Cherries},
-        {"Rubber Duck", 1, Duck, 25},
-        showpiece({"Christmas Tree", 1, ChristmasTree}),
-        {"Bee", 1, Bee, -20},
-        {"Robot", 1, Robot},
-        {"Pizza", 1, Pizza, 0, 50},
-        {"Cottage", 2, House, 20, 10},
-        {"Cactus", 1, Cactus},
-        {"Turtle", 1, Turtle, 25, 30},
-        {"Octopus", 2, Octopus},
-        {"Traffic Light", 1, TrafficLight},
-        {"Rocket", 1, Rocket},
-        showpiece({"Lighthouse", 1, Lighthouse}),
-        {"Steam Train", 1, Train, kNoseLeft, 10},
-        {"Airplane", 1, Airplane, 0, 35},
-        {"Donut", 1, Donut, 0, 55},
-        {"School Bus", 1, Bus, kNoseLeft, 10},
         {"Watermelon", 1, Watermelon},
-        {"Chapel", 1, Church, 25},
         {"Giraffe", 1, Giraffe, 30},
+        {"Carrot", 1, Carrot},
+        showpiece({"Cottage", 2, House, 20, 10}),
+        {"Rubber Duck", 1, Duck, 25},
+        {"Apple", 1, Apple},
+        {"Ladybug", 1, Ladybug, 0, 30},
+        {"Robot", 1, Robot},
+        {"Pig", 1, Pig, 30, 10},
+        {"Igloo", 1, Igloo, 0, 10},
+        {"Rocket", 1, Rocket},
+        {"Helicopter", 1, Helicopter, kNoseLeft, 10},
+        {"Gift Box", 1, Gift, 20, 15},
+        showpiece({"Chapel", 1, Church, 25}),
+        {"Traffic Light", 1, TrafficLight},
+        {"Burger", 1, Burger, 0, 10},
+        {"Elephant", 1, Elephant, 30},
+        {"Teapot", 1, Teapot, 0, 10},
+        {"Fox", 1, Fox, 30},
+        {"Flying Saucer", 1, Saucer, 0, 25},
+        {"Butterfly", 1, Butterfly},
+        {"Guitar", 1, Guitar},
+        {"Airplane", 1, Airplane, 0, 35},
+        showpiece({"Christmas Tree", 1, ChristmasTree}),
+        {"Fire Truck", 1, FireTruck, kNoseLeft, 10},
+        {"Windmill", 1, Windmill},
+        {"Strawberry", 1, Strawberry},
+        {"Sailboat", 1, Sailboat, 20},
         {"Truck", 1, Truck, kNoseLeft, 10},
+        {"Penguin", 1, Penguin},
+        {"Cactus", 1, Cactus},
+        {"Cat", 1, Cat, 20},
+        {"Snowman", 1, Snowman},
+        showpiece({"Octopus", 2, Octopus}),
+        {"School Bus", 1, Bus, kNoseLeft, 10},
+        {"Whale", 1, Whale, -15},
+        {"Frog", 1, Frog, 0, 10},
+        {"Ice Cream", 1, IceCream},
+        {"Cherries", 1, Cherries},
+        {"Red Car", 1, Car, kNoseLeft, 10},
+        {"Hot-Air Balloon", 1, Balloon},
+        {"Submarine", 1, Submarine, kNoseLeft},
     };
     // Spare balls on top of one per colour, stage by stage: tuned so that a
     // player of the bot's 10 px aim error wins the first stages nearly
     // always and the last ten about half to two thirds of the time
     // (docs/difficulty.md).
     static constexpr int kSpare[] = {
-        3, 3, 3, 3, 3, 0, 0, 0, 0, 1,
-        0, 0, 0, 0, 0, 1, 0, 0, 0, 1,
-        0, 1, 0, 0, 0, 1, 1, 0, 0, 2,
-        0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
-        0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-        1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-        1, 1, 1, 1, 1, 1, 1, 2,
+        3, 3, 3, 3, 3, 1, 1, 2, 3, 1,
+        0, 3, 2, 1, 2, 0, 1, 1, 1, 0,
+        1, 0, 0, 1, 1, 0, 1, 3, 0, 1,
+        0, 0, 0, 1, 0, 0, 1, 0, 0, 1,
+        1, 0, 0, 0, 0, 0, 0, 0, 1, 0,
+        2, 3, 0, 1, 2, 0, 0, 0, 0, 0,
+        1, 0, 0, 0, 0, 0, 0, 0,
     };
     for (size_t i = 0; i < stages.size() && i < std::size(kSpare); ++i) stages[i].spare = kSpare[i];
     return stages;

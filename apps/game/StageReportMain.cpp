@@ -277,17 +277,20 @@ int main(int argc, char** argv) {
             lastMax = std::max(lastMax, r[static_cast<size_t>(i)]);
             lastMean += r[static_cast<size_t>(i)] / std::min(10, n);
         }
-        std::string spikes;
+        std::string spikes, showpieces;
         for (int i = 0; i < n; ++i) {
             std::vector<double> around;
             for (int k = i - 2; k <= i + 2; ++k)
-                if (k != i && k >= 0 && k < n) around.push_back(r[static_cast<size_t>(k)]);
-            const bool special = (i + 1) % 10 == 0;
-            if (!special && r[static_cast<size_t>(i)] < Median(around) - 20) spikes += " " + std::to_string(i + 1);
+                if (k >= 0 && k < n) around.push_back(r[static_cast<size_t>(k)]);
+            const double dip = Median(around) - r[static_cast<size_t>(i)];
+            if (dip > 20) spikes += " " + std::to_string(i + 1);
+            // Every tenth stage is a showpiece: how far it dips under its neighbours.
+            if ((i + 1) % 10 == 0) showpieces += " " + std::to_string(i + 1) + ": " + std::to_string(std::lround(dip));
         }
         md << "- " << e << " px: stages 1-5 at least " << opening << " %; the last ten " << lastMin << " to " << lastMax
-           << " % (mean " << std::lround(lastMean) << " %); more than 20 points under the median of the five around "
-           << "them (showpieces aside):" << (spikes.empty() ? " none" : spikes) << "\n";
+           << " % (mean " << std::lround(lastMean) << " %); more than 20 points under the median of the five "
+           << "stages centred on them:" << (spikes.empty() ? " none" : spikes) << "; showpieces' dip under that median, in points:"
+           << showpieces << "\n";
     }
     std::printf("wrote %s and %s\n", (out / "difficulty.md").string().c_str(), (out / "difficulty.csv").string().c_str());
     return failed ? 1 : 0;
