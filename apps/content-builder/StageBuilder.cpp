@@ -62,10 +62,10 @@ std::vector<engine::Vec3> Offsets(const std::vector<VoxelTools::TargetVoxel>& vo
     return out;
 }
 
-// The difficulty ramp, tuned with the bot's difficulty report
-// (docs/difficulty.md): one ball per colour is a perfect game; the spare
-// balls on top shrink and the spin quickens along the catalogue, and a
-// showpiece every ten stages spares fewer and turns faster still.
+// The difficulty ramp (docs/difficulty.md): one ball per colour is a
+// perfect game, and the spin quickens along the catalogue, faster still on a
+// showpiece. The spare balls on top come from each stage's tuned count; a
+// stage without one gets a rule of thumb that shrinks them along the list.
 struct Ramp {
     int balls = 0;
     float spin = 0;

@@ -1129,13 +1129,13 @@ std::vector<StageModel> StageModels::All() {
     // always and the last ten about half to two thirds of the time
     // (docs/difficulty.md).
     static constexpr int kSpare[] = {
-        3, 3, 3, 3, 3, 1, 1, 2, 3, 1,
-        0, 3, 2, 1, 2, 0, 1, 1, 1, 0,
+        3, 3, 3, 3, 3, 1, 2, 2, 3, 1,
+        0, 3, 2, 1, 2, 0, 1, 1, 1, 1,
         1, 0, 0, 1, 1, 0, 1, 3, 0, 1,
         0, 0, 0, 1, 0, 0, 1, 0, 0, 1,
         1, 0, 0, 0, 0, 0, 0, 0, 1, 0,
         2, 3, 0, 1, 2, 0, 0, 0, 0, 0,
-        1, 0, 0, 0, 0, 0, 0, 0,
+        1, 0, 2, 0, 0, 0, 0, 0,
     };
     for (size_t i = 0; i < stages.size() && i < std::size(kSpare); ++i) stages[i].spare = kSpare[i];
     return stages;

@@ -19,9 +19,11 @@ struct StageModel {
     // towards the camera, so a flat model shows its shape.
     float yaw = 0;
     float tilt = 0;
-    // A showpiece every ten stages: more colours, a faster spin, fewer spare balls.
+    // A showpiece every ten stages: one of the biggest targets (the biggest
+    // reward), more colours, framed bigger and spinning faster.
     bool special = false;
-    // Spare balls beyond one per colour; below 0: the builder's rule.
+    // Spare balls beyond one per colour, tuned from the difficulty report;
+    // below 0: the builder's rule of thumb.
     int spare = -1;
 };
 
