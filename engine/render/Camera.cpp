@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/ComponentTypeBuilder.h"
@@ -40,6 +41,34 @@ RenderCamera Camera::ToRenderCamera() const {
     c.fieldOfView = fieldOfView;
     c.nearPlane = nearPlane;
     c.farPlane = farPlane;
+    return c;
+}
+
+void Camera::Shake(float amplitude, float seconds) {
+    const Engine* engine = Engine::TryGet();
+    if (!engine || !(amplitude > 0) || !(seconds > 0)) return;
+    _shakeStart = engine->UnscaledTime();
+    _shakeAmplitude = amplitude;
+    _shakeSeconds = seconds;
+}
+
+Vec3 Camera::ShakeOffset() const {
+    const Engine* engine = Engine::TryGet();
+    if (!engine || _shakeAmplitude <= 0) return Vec3::Zero();
+    const float t = static_cast<float>(engine->UnscaledTime() - _shakeStart);
+    if (t < 0 || t >= _shakeSeconds) return Vec3::Zero();
+    // Two unrelated frequencies, so the view jitters rather than sways, and
+    // a quadratic fade so it settles without a jump.
+    constexpr float kTwoPi = 6.28318531f;
+    const float fade = (1 - t / _shakeSeconds) * (1 - t / _shakeSeconds);
+    const float a = _shakeAmplitude * fade;
+    const Vec3 local{a * std::sin(kTwoPi * 19.0f * t + 0.9f), 0.7f * a * std::sin(kTwoPi * 23.0f * t + 2.1f), 0};
+    return Owner().Rotation() * local;
+}
+
+RenderCamera Camera::ViewCamera() const {
+    RenderCamera c = ToRenderCamera();
+    c.position = c.position + ShakeOffset();
     return c;
 }
 

@@ -29,9 +29,25 @@ public:
     static Camera* Main();
 
     RenderCamera ToRenderCamera() const;
+
+    // A short shake of the drawn view, fading out over `seconds` of unscaled
+    // time (the desktop's stand-in for a vibration pulse). Only the view
+    // shakes: the camera's pose and its picking rays stay put.
+    static constexpr float kShakeAmplitude = 0.06f;  // world units
+    static constexpr float kShakeSeconds = 0.2f;
+    void Shake(float amplitude = kShakeAmplitude, float seconds = kShakeSeconds);
+    // The shake's offset of the view now, in world units; zero at rest.
+    Vec3 ShakeOffset() const;
+    // The camera as drawn: its pose moved by the shake.
+    RenderCamera ViewCamera() const;
     Backdrop GetBackdrop() const { return Backdrop::VerticalGradient(backgroundBottom, backgroundTop); }
     Ray ScreenPointToRay(const Vec2& pixel, int width, int height) const;
     Vec3 WorldToScreenPoint(const Vec3& world, int width, int height) const;
+
+private:
+    double _shakeStart = 0;
+    float _shakeAmplitude = 0;
+    float _shakeSeconds = 0;
 };
 
 }  // namespace engine

@@ -116,7 +116,7 @@ void RenderWorld::DrawFrame() {
     _lines.clear();
     _device.BeginFrame(setup);
     if (camera) {
-        const RenderCamera view = camera->ToRenderCamera();
+        const RenderCamera view = camera->ViewCamera();
         _device.SetCamera(view);
         const Light* light = Light::Main();
         _device.SetLight(light ? light->ToRenderLight() : RenderLight{});

@@ -21,8 +21,12 @@ public:
     virtual void LoadAd(const AdRequest& request) = 0;
     // Takes the banner off the screen; no events follow.
     virtual void Destroy() = 0;
+    // Hides the view and shows it again (main thread); a banner that loads
+    // while the view is hidden stays hidden until Show.
+    virtual void Hide() = 0;
+    virtual void Show() = 0;
     virtual std::optional<ResponseInfo> GetResponseInfo() const = 0;
-    // True while a loaded banner is on the screen.
+    // True while a loaded banner is on the screen and not hidden.
     virtual bool IsShowing() const = 0;
 
     AdEvent<> OnBannerAdLoaded;

@@ -1,5 +1,6 @@
 #include "engine/services/DesktopBannerView.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/services/DesktopAdContext.h"
 #include "engine/services/HouseBanner.h"
 #include "engine/services/MainThreadDispatcher.h"
@@ -57,10 +58,21 @@ void DesktopBannerView::PutOnScreen() {
     HouseBanner& strip = HouseBanner::Open(_unitId, _position);
     _strip = strip;
     _showing = true;
+    if (_hidden.load()) strip.Owner().SetActive(false);
     std::weak_ptr<DesktopBannerView> self = weak_from_this();
     strip.onClicked = [self] {
         if (auto v = self.lock()) v->Post([](DesktopBannerView& view) { view.OnAdClicked.Raise(); });
     };
+    // A banner nobody has seen has made no impression: a hidden one records
+    // it when it is first shown.
+    _impressionDue = true;
+    if (!_hidden.load()) RecordImpression();
+}
+
+void DesktopBannerView::RecordImpression() {
+    auto context = _context.lock();
+    if (!context || !_impressionDue) return;
+    _impressionDue = false;
     const AdValue value = context->PaidValue();
     Post([value](DesktopBannerView& view) {
         view.OnAdImpressionRecorded.Raise();
@@ -79,6 +91,19 @@ void DesktopBannerView::Destroy() {
     };
     if (MainThreadDispatcher::IsMainThread()) takeDown();
     else MainThreadDispatcher::Enqueue(takeDown);
+}
+
+void DesktopBannerView::Hide() {
+    _hidden = true;
+    if (HouseBanner* strip = _strip.Get()) strip->Owner().SetActive(false);
+}
+
+void DesktopBannerView::Show() {
+    _hidden = false;
+    if (HouseBanner* strip = _strip.Get()) {
+        strip->Owner().SetActive(true);
+        RecordImpression();
+    }
 }
 
 std::optional<ResponseInfo> DesktopBannerView::GetResponseInfo() const {

@@ -2,7 +2,8 @@
 // A house banner view. LoadAd answers on the client's thread after the
 // load latency (loaded or failed to load); a loaded banner is put on the
 // screen as the HouseBanner strip in a later frame, then its impression and
-// paid events follow. A later load replaces the banner on the strip.
+// paid events follow (for a hidden view, once it is shown). A later load
+// replaces the banner on the strip.
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -25,11 +26,14 @@ public:
     AdPosition Position() const override { return _position; }
     void LoadAd(const AdRequest& request) override;
     void Destroy() override;
+    void Hide() override;
+    void Show() override;
     std::optional<ResponseInfo> GetResponseInfo() const override;
-    bool IsShowing() const override { return _showing.load(); }
+    bool IsShowing() const override { return _showing.load() && !_hidden.load(); }
 
 private:
-    void PutOnScreen();  // main thread
+    void PutOnScreen();       // main thread
+    void RecordImpression();  // main thread; once per banner put on the screen
     void Post(std::function<void(DesktopBannerView&)> task, std::chrono::milliseconds delay = {});
 
     std::weak_ptr<DesktopAdContext> _context;
@@ -40,7 +44,9 @@ private:
     std::optional<ResponseInfo> _response;
     std::atomic<bool> _destroyed{false};
     std::atomic<bool> _showing{false};
-    Ref<HouseBanner> _strip;  // main thread only
+    std::atomic<bool> _hidden{false};
+    Ref<HouseBanner> _strip;      // main thread only
+    bool _impressionDue = false;  // main thread only
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/services/DesktopHaptics.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 
@@ -20,6 +21,8 @@ void Haptics::SetCurrent(std::unique_ptr<Haptics> haptics) {
 void DesktopHaptics::ImpactLight(const HapticOptions&) {
     ++_pulses;
     Log::Debug("haptic pulse: light impact");
+    // What the player feels on a phone, the desktop shows: the view shakes.
+    if (Camera* camera = Camera::Main()) camera->Shake();
     if (_listener) _listener();
 }
 

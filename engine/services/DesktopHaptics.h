@@ -1,6 +1,7 @@
 #pragma once
-// A desktop has no vibration motor: pulses are counted, logged at debug level
-// and handed to an optional listener (the window shakes the view slightly).
+// A desktop has no vibration motor: a pulse shakes the main camera's view
+// slightly instead; pulses are also counted, logged at debug level and
+// handed to an optional listener.
 #include <functional>
 
 #include "engine/services/Haptics.h"

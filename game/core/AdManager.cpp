@@ -2,7 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/services/ConsentService.h"
 #include "engine/services/MainThreadDispatcher.h"
+#include "engine/services/NetworkReachability.h"
 #include "engine/services/Services.h"
 #include "game/core/Managers.h"
 
@@ -321,6 +323,9 @@ void AdManager::RegisterReloadHandlers(AdFormat format, engine::FullScreenAd& ad
 // ---- showing ------------------------------------------------------------
 
 void AdManager::ShowInterstitialAd() {
+    // Nothing is drawn over the offline alert; the cadence goes on as when
+    // no advert is loaded.
+    if (IsHeldOffline()) return;
     AdPtr ad = Held(AdFormat::Interstitial);
     if (!ad || !ad->CanShowAd()) {
         Log::Error("Interstitial ad is not ready yet.");
@@ -331,6 +336,7 @@ void AdManager::ShowInterstitialAd() {
 }
 
 void AdManager::ShowAppOpenAd() {
+    if (IsHeldOffline()) return;
     AdPtr ad = Held(AdFormat::AppOpen);
     if (!ad || !ad->CanShowAd()) {
         Log::Error("App open ad is not ready yet.");
@@ -346,6 +352,7 @@ bool AdManager::IsAppOpenAdLoaded() const {
 }
 
 void AdManager::ShowRewardedAd() {
+    if (IsHeldOffline()) return;
     AdPtr ad = Held(AdFormat::Rewarded);
     if (!ad || !ad->CanShowAd()) return;
     ad->Show([](const engine::Reward&) {
@@ -386,6 +393,8 @@ void AdManager::CreateBannerView() {
     _bannerView = engine::Services::Ads().CreateBannerView(UnitId(AdFormat::Banner), engine::AdSize::Banner(),
                                                            engine::AdPosition::Bottom);
     RegisterBannerHandlers(*_bannerView);
+    _bannerAllowed = !IsHeldOffline() && IsConsentSettled();
+    if (!_bannerAllowed) _bannerView->Hide();
 }
 
 void AdManager::DestroyBannerView() {
@@ -393,6 +402,35 @@ void AdManager::DestroyBannerView() {
     Log::Info("Destroying banner view.");
     _bannerView->Destroy();
     _bannerView.reset();
+}
+
+void AdManager::SetOfflineAlertShown(bool shown) {
+    _offlineAlert = shown;
+    UpdateBannerVisibility();
+}
+
+// No advert before, or beside, a consent form the player has not answered.
+// An update that failed leaves it unsettled, and the banner stays off.
+bool AdManager::IsConsentSettled() {
+    const engine::ConsentStatus consent = engine::Services::Consent().GetConsentStatus();
+    return consent == engine::ConsentStatus::Obtained || consent == engine::ConsentStatus::NotRequired;
+}
+
+bool AdManager::IsHeldOffline() const {
+    return _offlineAlert || engine::Services::Network().InternetReachability() == engine::Reachability::NotReachable;
+}
+
+void AdManager::OnFrame() { UpdateBannerVisibility(); }
+
+// The view still loads while held, so the requests and their log keep their
+// order; only its showing waits.
+void AdManager::UpdateBannerVisibility() {
+    if (!_bannerView) return;
+    const bool allowed = !IsHeldOffline() && IsConsentSettled();
+    if (allowed == _bannerAllowed) return;
+    _bannerAllowed = allowed;
+    if (allowed) _bannerView->Show();
+    else _bannerView->Hide();
 }
 
 void AdManager::LoadBannerAd() {

@@ -1,7 +1,8 @@
 #pragma once
 // The single, persistent owner of all advertising: the banner, the
 // interstitial every few stage advances, the rewarded advert, the app-open
-// advert of the first game-scene load, and the two completion events.
+// advert of the first game-scene load, and the two completion events. The
+// banner waits for consent; the offline alert holds every advert back.
 //
 // Threads: everything the game and the UI call (Instance, the counter, the
 // show and load requests) runs on the main thread. The ad client answers on
@@ -103,6 +104,16 @@ public:
     void LoadBannerAd();
     void CreateBannerView();
     void DestroyBannerView();
+    // While the offline alert is up it owns the screen: the banner hides and
+    // no full-screen advert is shown (a request meanwhile is dropped). Main
+    // thread.
+    void SetOfflineAlertShown(bool shown);
+    // The alert is up, or comes up this frame: the network is unreachable
+    // (the alert's checker may not have run yet in a scene just loaded).
+    bool IsHeldOffline() const;
+    // The player has answered the consent form, or none is needed: until
+    // then no banner is put on the screen. Main thread.
+    static bool IsConsentSettled();
 
     void LoadInterstitialAd();
     void LoadRewardedAd();
@@ -116,6 +127,8 @@ public:
 
     void OnCreate() override;
     void OnFirstFrame() override;
+    // Shows or hides the banner as the consent and the offline alert allow.
+    void OnFrame() override;
     void OnDestroyed() override;
 
     // isTestAD through accessors, for scene files.
@@ -133,6 +146,8 @@ private:
     void RegisterEventHandlers(engine::AdFormat format, engine::FullScreenAd& ad);
     void RegisterReloadHandlers(engine::AdFormat format, engine::FullScreenAd& ad);
     void RegisterBannerHandlers(engine::BannerView& view);
+    // Hides or shows the banner view when what is allowed has changed.
+    void UpdateBannerVisibility();
 
     AdPtr& Slot(engine::AdFormat format);
     AdPtr Held(engine::AdFormat format) const;
@@ -144,6 +159,8 @@ private:
     mutable std::mutex _adsMutex;  // guards the three advert fields
     AdPtr _interstitialAd;
     std::shared_ptr<engine::BannerView> _bannerView;  // main thread only
+    bool _offlineAlert = false;                       // main thread only
+    bool _bannerAllowed = true;                       // what the view was last told
     AdPtr _rewardedAd;
     AdPtr _appOpenAd;
 };

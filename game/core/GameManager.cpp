@@ -1,6 +1,8 @@
 #include "game/core/GameManager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
@@ -61,7 +63,13 @@ void GameManager::Init() {
             engine::Log::Warning("The saved stage {0} is below the first stage; playing stage 1", _data.CurrentStage);
             _data.CurrentStage = 0;
         }
-        if (_data.CurrentStage > _stageCount) _data.CurrentStage = _stageCount;
+        // The count itself is kept: the lookup wraps it to the first stage,
+        // as advancing past the last stage does.
+        if (_data.CurrentStage > _stageCount) {
+            engine::Log::Warning("The saved stage {0} is past the catalogue's {1} stages; continuing at {1}",
+                                 _data.CurrentStage, _stageCount);
+            _data.CurrentStage = _stageCount;
+        }
     }
     // The ad manager's interstitial counter starts from the record.
     if (AdManager::HasInstance()) AdManager::Instance().SetAdCount(_data.Ad);
@@ -85,6 +93,7 @@ void GameManager::FindGameObjects() {
 }
 
 void GameManager::LoadStage(int level) {
+    level = SkipTargetlessStages(level);
     // Without a catalogue the count is unknown; MaxStage is left as stored.
     if (_stageCount > 0 && _data.MaxStage < _data.CurrentStage)
         _data.MaxStage = std::min(_data.CurrentStage, _stageCount);
@@ -105,6 +114,22 @@ void GameManager::LoadStage(int level) {
     CannonballCount = stage.cannonballCount;
     ReloadCannon();
     CannonballLoaded = true;
+}
+
+// A catalogue entry without a target (a malformed one, kept so the later
+// stages keep their index) cannot be played: play moves on to the next entry
+// that can, as advancing past it would, and the record follows. When no
+// entry has a target the level stays, and the load reports it.
+int GameManager::SkipTargetlessStages(int level) {
+    if (!_stages || _stages->stages.empty() || _stages->GetStage(level).enemy) return level;
+    const int count = static_cast<int>(_stages->stages.size());
+    for (int step = 1; step < count && level <= std::numeric_limits<int>::max() - step; ++step) {
+        if (!_stages->GetStage(level + step).enemy) continue;
+        engine::Log::Warning("Stage {0} has no target; playing stage {1}", int64_t{level} + 1, int64_t{level} + step + 1);
+        _data.CurrentStage = level + step;
+        return level + step;
+    }
+    return level;
 }
 
 void GameManager::GameStart() {

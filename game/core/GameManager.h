@@ -54,7 +54,8 @@ public:
     void OnGameSceneLoaded();
     void OnUpdate();
     void FindGameObjects();
-    // Every caller passes the record's CurrentStage.
+    // Every caller passes the record's CurrentStage. A stage without a
+    // target is skipped, with a warning, to the next one that has one.
     void LoadStage(int level);
     // The shot cycle. A drag beginning starts the game (BeforeStart only);
     // its release fires the loaded ball, if one is loaded, whatever the status.
@@ -110,6 +111,8 @@ public:
 
 private:
     void SetStatus(GameStatus status);
+    // The level to play for `level`: itself, or the next one with a target.
+    int SkipTargetlessStages(int level);
     void ReloadCannon();
 
     std::shared_ptr<const StageDatabase> _stages;

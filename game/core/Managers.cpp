@@ -65,15 +65,14 @@ void Managers::OnFirstFrame() {
 
 void Managers::OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMode) {
     if (scene.name != "Game") return;
-    // At most one app-open advert per launch: on the first load of the game scene.
+    // At most one app-open advert per launch: on the first load of the game
+    // scene, once consent is settled.
     if (AdManager::HasInstance()) {
         AdManager& ads = AdManager::Instance();
         if (ads.isNewStart) {
             ads.isNewStart = false;
-            if (ads.IsAppOpenAdLoaded()) {
-                engine::Log::Debug("-----");
-                ads.ShowAppOpenAd();
-            }
+            _appOpenPending = true;
+            TryAppOpenAd();
         }
     }
     _ui.Init();
@@ -82,7 +81,28 @@ void Managers::OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMode) 
     _gameStarted = true;
 }
 
+// No advert may come before, or over, a consent form the player has not
+// answered: the attempt waits until the consent service reports consent
+// obtained or not needed. An error that leaves it unsettled (the update or
+// the form failing) lets the launch pass without its app-open advert. It
+// waits as well while the offline alert is up, and is made once it is down.
+void Managers::TryAppOpenAd() {
+    if (!AdManager::IsConsentSettled()) return;
+    if (!AdManager::HasInstance()) {
+        _appOpenPending = false;
+        return;
+    }
+    AdManager& ads = AdManager::Instance();
+    if (ads.IsHeldOffline()) return;
+    _appOpenPending = false;
+    if (ads.IsAppOpenAdLoaded()) {
+        engine::Log::Debug("-----");
+        ads.ShowAppOpenAd();
+    }
+}
+
 void Managers::OnFrame() {
+    if (_appOpenPending) TryAppOpenAd();
     if (_gameStarted) _game.OnUpdate();
 }
 

@@ -2,7 +2,9 @@
 // The single persistent root: owns the game flow, the panel switcher and the
 // data manager and gives static access to them; starts the game flow when
 // the scene "Game" has loaded, drives it every frame and saves the player
-// record when the game quits or is sent to the background.
+// record when the game quits or is sent to the background. It makes the
+// launch's one app-open attempt, held until the player has answered the
+// consent form (or none is needed) and while the offline alert is up.
 #include <atomic>
 #include <memory>
 
@@ -31,6 +33,9 @@ public:
     static Managers* TryInstance() { return _instance.Get(); }
 
     bool _gameStarted = false;
+    // The launch's app-open attempt, waiting for consent to be settled and
+    // the network to be reachable.
+    bool _appOpenPending = false;
     // The app-services client's default app, stored by the dependency
     // check's continuation on its worker thread; nothing else reads it.
     using AppSlot = std::atomic<std::shared_ptr<engine::AppHandle>>;
@@ -48,6 +53,10 @@ public:
     void OnDestroyed() override;
 
 private:
+    // Shows the app-open advert, if loaded, once consent is settled and no
+    // offline alert is up.
+    void TryAppOpenAd();
+
     static engine::Ref<Managers> _instance;
     DataManager _data;
     GameManager _game;

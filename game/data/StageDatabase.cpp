@@ -27,11 +27,17 @@ std::shared_ptr<StageDatabase> StageDatabase::FromJson(const engine::JsonAsset& 
     for (size_t i = 0; i < list.size(); ++i) {
         const json& e = list[i];
         const std::string at = "/stages/" + std::to_string(i);
+        const bool named = e.is_object() && e.contains("name") && e["name"].is_string();
+        // A malformed entry keeps its place as a stage without a target: the
+        // stages after it keep their index, which the stored "Stage" and
+        // "MaxStage" count by. The stage list shows it locked.
         auto bad = [&](const char* field, const char* what) {
-            const bool named = e.is_object() && e.contains("name") && e["name"].is_string();
-            engine::Log::Error("{0}: {1}; the stage{2} is skipped",
+            engine::Log::Error("{0}: {1}; the stage{2} stays in its place, locked",
                                asset.Where(json::json_pointer(at + (field[0] ? "/" : "") + field)), what,
                                named ? " \"" + e["name"].get<std::string>() + "\"" : std::string());
+            Stage placeholder;
+            if (named) placeholder.name = e["name"].get<std::string>();
+            db->stages.push_back(std::move(placeholder));
         };
         if (!e.is_object()) {
             bad("", "a stage is an object");
@@ -56,7 +62,7 @@ std::shared_ptr<StageDatabase> StageDatabase::FromJson(const engine::JsonAsset& 
             return true;
         };
         if (e.contains("name")) {
-            if (!e["name"].is_string()) {
+            if (!named) {
                 bad("name", "expected a string");
                 continue;
             }

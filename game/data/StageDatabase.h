@@ -35,8 +35,9 @@ public:
 
     // Reads {"stages": [{"name", "id", "enemy": "Targets/X", "enemyOffset",
     // "enemyScale", "cannonballCount", "rotationSpeed"}, ...]}. A malformed
-    // entry is logged with its line and skipped; nullptr when the document
-    // is not a catalogue at all.
+    // entry is logged with its line and kept in its place as a stage without
+    // a target (its name only), so later stages keep their index; nullptr
+    // when the document is not a catalogue at all.
     static std::shared_ptr<StageDatabase> FromJson(const engine::JsonAsset& json);
     // Makes "Data/StageData" loadable with Resources::Load<StageDatabase>.
     static void RegisterLoader();

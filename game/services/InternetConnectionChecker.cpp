@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/services/Services.h"
+#include "game/core/AdManager.h"
 
 void InternetConnectionChecker::DescribeFields(engine::ComponentTypeBuilder<InternetConnectionChecker>& t) {
     t.Field("connectionAlert", &InternetConnectionChecker::connectionAlert);
@@ -16,11 +17,14 @@ void InternetConnectionChecker::CheckNetConnection() {
         case Reachability::NotReachable:
             if (engine::SceneObject* alert = connectionAlert.Get()) alert->SetActive(true);
             engine::Time::SetTimeScale(0);
+            // The alert owns the screen: no advert shows over or beside it.
+            if (AdManager::HasInstance()) AdManager::Instance().SetOfflineAlertShown(true);
             break;
         case Reachability::ReachableViaCarrierDataNetwork:
         case Reachability::ReachableViaLocalAreaNetwork:
             if (engine::SceneObject* alert = connectionAlert.Get()) alert->SetActive(false);
             engine::Time::SetTimeScale(1);
+            if (AdManager::HasInstance()) AdManager::Instance().SetOfflineAlertShown(false);
             break;
     }
 }

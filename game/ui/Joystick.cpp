@@ -44,6 +44,8 @@ void Joystick::OnFirstFrame() {
     startingPosition = Managers::Game().GetCannonballPosition();
 }
 
+void Joystick::OnDeactivate() { ShowLine(false); }
+
 void Joystick::OnBeginDrag(const engine::PointerData&) {
     GameManager& game = Managers::Game();
     if (game.CurrentGameStatus == GameStatus::BeforeStart) game.GameStart();

@@ -36,6 +36,9 @@ public:
     void DrawAim(const engine::Vec3& direction);
 
     void OnFirstFrame() override;
+    // A drag cut short by the control being hidden (a stage ending) leaves no
+    // line to show when the control comes back.
+    void OnDeactivate() override;
     void OnBeginDrag(const engine::PointerData& pointer) override;
     void OnDrag(const engine::PointerData& pointer) override;
     void OnEndDrag(const engine::PointerData& pointer) override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "game/core/Managers.h"
+#include "game/data/StageDatabase.h"
 
 void StagePanel::DescribeFields(engine::ComponentTypeBuilder<StagePanel>& t) {
     t.Field("stageNumber", &StagePanel::stageNumber)
@@ -26,7 +27,14 @@ void StagePanel::Init(int index, const std::string& stage, engine::SceneObject* 
 // The list is opened after stages may have been reached: read MaxStage anew.
 void StagePanel::OnActivate() { ShowLockState(); }
 
-bool StagePanel::IsLocked() const { return _stageIndex > Managers::Game().GetUserData().MaxStage; }
+bool StagePanel::IsLocked() const {
+    GameManager& game = Managers::Game();
+    if (_stageIndex > game.GetUserData().MaxStage) return true;
+    // A catalogue entry without a target (a malformed one) cannot be played.
+    const StageDatabase* stages = game.GetStageDatabase();
+    const bool known = stages && _stageIndex >= 0 && static_cast<size_t>(_stageIndex) < stages->stages.size();
+    return known && !stages->stages[static_cast<size_t>(_stageIndex)].enemy;
+}
 
 void StagePanel::ShowLockState() {
     const bool locked = IsLocked();

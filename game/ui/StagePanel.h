@@ -1,6 +1,7 @@
 #pragma once
 // One entry of the stage list: a reached stage shows its name and loads on
-// a click; a stage not reached yet shows "???", looks locked and ignores clicks.
+// a click; a stage not reached yet, or one without a target, shows "???",
+// looks locked and ignores clicks.
 #include <string>
 
 #include "engine/core/ComponentTypeBuilder.h"

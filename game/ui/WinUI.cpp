@@ -38,6 +38,7 @@ void WinUI::DescribeFields(engine::ComponentTypeBuilder<WinUI>& t) {
 void WinUI::OnActivate() {
     SetChildrenActive(Owner(), false);
     StartTask(ActivateWinUIAfterDelay(1.5f));
+    StartTask(ShowClaimEveryFrame());
 }
 
 void WinUI::OnDeactivate() { SetBackdropAlpha(0.0f); }
@@ -52,7 +53,16 @@ void WinUI::OnFirstFrame() {
     if (!claimButtonText) claimButtonText = UiLabels::TextOn(Lookup(Owner(), "Claim/Reward/Money"), kTypeName);
 }
 
-void WinUI::OnFrame() { UiLabels::WriteNumber(claimButtonText, _reward * Advantage()); }
+void WinUI::ShowClaim() { UiLabels::WriteNumber(claimButtonText, _reward * Advantage()); }
+
+// In the task phase, after every frame hook: the roulette's hand has turned
+// for this frame, so the label drawn is what a click before the next turn pays.
+engine::FrameTask WinUI::ShowClaimEveryFrame() {
+    for (;;) {
+        ShowClaim();
+        co_await engine::NextFrame{};
+    }
+}
 
 engine::FrameTask WinUI::ActivateWinUIAfterDelay(float delay) {
     co_await engine::Seconds{delay};
@@ -60,6 +70,7 @@ engine::FrameTask WinUI::ActivateWinUIAfterDelay(float delay) {
     if (engine::SceneObject* o = noThanks.Get()) o->SetActive(false);
     _reward = Managers::Game().GetReward();
     UiLabels::Write(text, "+ " + std::to_string(_reward));
+    ShowClaim();
     SetBackdropAlpha(kBackdropAlpha);
     StartTask(ActivateNoThanksAfterDelay(1.5f));
 }

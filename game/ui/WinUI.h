@@ -36,9 +36,11 @@ public:
     void OnActivate() override;
     void OnDeactivate() override;
     void OnFirstFrame() override;
-    void OnFrame() override;
 
 private:
+    // The claim label: the reward times the multiplier under the hand.
+    void ShowClaim();
+    engine::FrameTask ShowClaimEveryFrame();
     void SetBackdropAlpha(float alpha);
     int Advantage() const;
 };

@@ -1,11 +1,14 @@
 // The ad manager on the desktop ad client: loads answer on the client's
 // thread, completion events reach the main thread through the dispatcher.
+#include <functional>
 #include <thread>
 
+#include "engine/services/ConsentService.h"
 #include "engine/services/HouseAdvert.h"
 #include "game/core/AdManager.h"
 #include "game/core/GameComponents.h"
 #include "game/core/Managers.h"
+#include "game/services/InternetConnectionChecker.h"
 #include "tests/engine/services/ServiceFixture.h"
 
 namespace {
@@ -37,6 +40,22 @@ protected:
         for (size_t i = 0; i < entries.size(); ++i)
             if (entries[i].text.rfind(text, 0) == 0) return static_cast<int>(i);
         return -1;
+    }
+    // The consent service settled with no form needed: the banner may show.
+    void ConsentNotRequired() {
+        Set("consent.required", "false");
+        engine::Services::Consent().RequestConsentInfoUpdate({}, [](std::optional<engine::FormError>) {});
+        for (int i = 0; i < 500 && !AdManager::IsConsentSettled(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(AdManager::IsConsentSettled());
+    }
+    // The root object that shows the offline alert, as in the game scene.
+    engine::SceneObject& OfflineAlert() {
+        engine::SceneObject& checker = engine.CreateObject("ConnectionChecker");
+        engine::SceneObject& alert = engine.CreateObject("OfflineAlert");
+        alert.SetActive(false);
+        checker.AddComponent<InternetConnectionChecker>().connectionAlert = &alert;
+        return alert;
     }
     void CloseOverlay() {
         StepSeconds(static_cast<float>(engine::Services::Settings().GetNumber("ads.countdown_s")) + 0.5f);
@@ -298,6 +317,7 @@ TEST_F(AdManagerTest, TheTestSwitchChoosesTheUnitIdentifierAtRequestTime) {
 
 TEST_F(AdManagerTest, CreatingABannerViewOverAnExistingOneDestroysItFirst) {
     AdManager& ads = Started();
+    ConsentNotRequired();
     ads.LoadBannerAd();
     Settle();
     ASSERT_NE(engine.Find("HouseBanner"), nullptr);
@@ -321,6 +341,79 @@ TEST_F(AdManagerTest, CreatingABannerViewOverAnExistingOneDestroysItFirst) {
     EXPECT_GE(IndexOf("Banner view loaded an ad with response : Response ID: house-banner-"), 0);
     EXPECT_EQ(Count(LogLevel::Info, "Banner view recorded an impression."), 2);
 }
+
+TEST_F(AdManagerTest, TheOfflineAlertHidesTheBannerUntilTheNetworkIsBack) {
+    AdManager& ads = Started();
+    ConsentNotRequired();
+    engine::SceneObject& alert = OfflineAlert();
+    struct Step {
+        const char* why;
+        bool reachable;
+        bool loadBanner;
+        bool bannerShown;
+    } steps[] = {
+        {"online, a banner loads", true, true, true},
+        {"offline", false, false, false},
+        {"a banner loaded while offline stays hidden", false, true, false},
+        {"back online", true, false, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.why);
+        Set("net.reachable", step.reachable ? "true" : "false");
+        Frame();
+        if (step.loadBanner) ads.LoadBannerAd();
+        Settle();
+        EXPECT_EQ(alert.ActiveSelf(), !step.reachable);
+        EXPECT_EQ(engine.Find("HouseBanner") != nullptr, step.bannerShown) << "the strip drawn on the screen";
+    }
+}
+
+struct OfflineShow {
+    const char* why;
+    std::function<void(AdManager&)> request;
+    std::function<bool(const AdManager&)> held;
+    const char* showing;  // the line a show logs
+};
+void PrintTo(const OfflineShow& c, std::ostream* os) { *os << c.why; }
+
+class OfflineFullScreen : public AdManagerTest, public ::testing::WithParamInterface<OfflineShow> {};
+
+// A loaded advert asked for while the alert is up stays off the screen and
+// stays loaded; the same request once the network is back shows it.
+TEST_P(OfflineFullScreen, NoFullScreenAdvertOverTheOfflineAlert) {
+    const OfflineShow& c = GetParam();
+    AdManager& ads = Started();
+    engine::SceneObject& alert = OfflineAlert();
+    Set("net.reachable", "false");
+    Frame();
+    ASSERT_TRUE(alert.ActiveSelf());
+    ASSERT_TRUE(c.held(ads));
+    log.Clear();
+    c.request(ads);
+    Settle();
+    EXPECT_EQ(engine.Find("HouseAdvert"), nullptr) << "an advert over the offline alert";
+    EXPECT_TRUE(c.held(ads)) << "kept for later";
+    EXPECT_EQ(Count(LogLevel::Info, c.showing), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error, "not ready yet."), 0) << "a loaded advert is not reported missing";
+    Set("net.reachable", "true");
+    Frame();
+    ASSERT_FALSE(alert.ActiveSelf());
+    ads.SetAdCount(0);
+    c.request(ads);
+    Settle();
+    EXPECT_NE(engine.Find("HouseAdvert"), nullptr) << "shown once the network is back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, OfflineFullScreen,
+    ::testing::Values(
+        OfflineShow{"interstitial_at_the_threshold", [](AdManager& a) { a.TryShowInterstitialAd(a.interstitialAdThreshold); },
+                    [](const AdManager& a) { return a.HasInterstitialAd(); }, "Showing interstitial ad."},
+        OfflineShow{"rewarded", [](AdManager& a) { a.ShowRewardedAd(); },
+                    [](const AdManager& a) { return a.HasRewardedAd(); }, "Rewarded ad full screen content opened."},
+        OfflineShow{"app_open", [](AdManager& a) { a.ShowAppOpenAd(); },
+                    [](const AdManager& a) { return a.HasAppOpenAd(); }, "Showing app open ad."}),
+    [](const auto& info) { return std::string(info.param.why); });
 
 TEST_F(AdManagerTest, TheAppOpenAdvertIsLoadedOnceAndNeverReloaded) {
     AdManager& ads = Started();

@@ -62,6 +62,65 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// A wall of two colours in a checker pattern, at a stage's scale: a ball is
+// wider than a voxel, so at a border it touches both colours in one step.
+// The voxel it reaches first counts, then the one whose centre is nearest,
+// whatever order the voxels were made in.
+struct BorderCase {
+    const char* why;
+    float x, y;  // where the ball flies, in voxels from the red centre voxel
+    bool fired;  // or put against the wall at rest, touching both colours at once
+    bool redHit;
+};
+void PrintTo(const BorderCase& c, std::ostream* os) { *os << c.why; }
+
+class CannonballBorderTest : public CannonballContactTest, public ::testing::WithParamInterface<BorderCase> {};
+
+TEST_P(CannonballBorderTest, TheVoxelReachedFirstCountsWhateverOrderTheVoxelsWereMadeIn) {
+    const BorderCase& c = GetParam();
+    constexpr float kScale = 0.525f;  // the first stage's voxel size
+    Physics::SetGravity({0, 0, 0});
+    // Where a step ends against the wall varies with the distance flown: a
+    // few starting distances a fifth of a step apart.
+    const std::vector<float> starts = c.fired ? std::vector<float>{3.0f, 3.05f, 3.1f, 3.15f, 3.2f} : std::vector<float>{0};
+    for (const float start : starts) {
+        for (const bool greenFirst : {false, true}) {
+            SCOPED_TRACE(std::string(greenFirst ? "green voxels made first" : "red voxels made first") + ", from " +
+                         std::to_string(start));
+            std::vector<VoxelSpec> wall;
+            for (const bool green : {greenFirst, !greenFirst})
+                for (int y = -2; y <= 2; ++y)
+                    for (int x = -2; x <= 2; ++x)
+                        if (((x + y) % 2 != 0) == green) wall.push_back({{x, y, 0}, green ? kGreen : kRed});
+            SpawnTarget(wall, 0, kScale);
+            const Vec3 centre = VoxelAt({0, 0, 0})->Owner().Position();
+            Load(kRed);
+            SceneObject* ball = Ball();
+            ASSERT_NE(ball, nullptr);
+            ball->SetPosition(centre + Vec3{c.x * kScale, c.y * kScale, c.fired ? -start : -0.6f * kScale});
+            if (c.fired) cannon->Fire({0, 0, 12.75f});  // the speed of a real shot towards the target
+            StepSeconds(0.6f);
+            EXPECT_EQ(Ball(), nullptr);
+            EXPECT_EQ(LiveVoxels(), c.redHit ? 12 : 25) << (c.redHit ? "the red voxels should break" : "the ball is lost");
+            holder->DestroyEnemy();
+            StepFrame();
+            Managers::Game().CannonballDestroyed = false;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CheckerWall, CannonballBorderTest,
+    ::testing::Values(BorderCase{"centred_on_red", 0, 0, true, true}, BorderCase{"centred_on_green", 1, 0, true, false},
+                      BorderCase{"red_side_of_a_border", 0.4f, 0, true, true},
+                      BorderCase{"green_side_of_a_border", 0.6f, 0, true, false},
+                      BorderCase{"near_a_red_corner", 0.45f, 0.45f, true, true},
+                      BorderCase{"near_a_green_corner", 0.55f, 0.45f, true, false},
+                      // Both touched from the step's start: the nearest centre decides.
+                      BorderCase{"resting_nearer_red", 0.3f, 0, false, true},
+                      BorderCase{"resting_nearer_green", 0.7f, 0, false, false}),
+    [](const auto& info) { return std::string(info.param.why); });
+
 TEST_F(CannonballContactTest, AColliderOutsideTheEnemyLayerEndsTheBallWithoutAHit) {
     Physics::SetGravity({0, 0, 0});
     SpawnTarget({{{0, 0, 0}, kRed}, {{0, 5, 0}, kRed}});

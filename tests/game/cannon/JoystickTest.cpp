@@ -126,6 +126,19 @@ TEST_F(JoystickTest, TheLineIsHiddenUntilTheFingerMovesAndAfterRelease) {
     EXPECT_FALSE(line->Enabled());
 }
 
+TEST_F(JoystickTest, ADragCutShortByHidingTheControlLeavesNoLineForTheNextStage) {
+    Load(kRed);
+    Drag({540, 500}, {560, 520}, false);
+    ASSERT_TRUE(line->Enabled());
+    joystick->Owner().SetActive(false);  // the stage ends with the finger still down
+    StepFrame();
+    joystick->Owner().SetActive(true);  // the next stage shows the control again
+    StepFrame();
+    EXPECT_FALSE(line->Enabled()) << "the old aim would be drawn over the new stage";
+    Drag({540, 500}, {600, 560}, false);
+    EXPECT_TRUE(line->Enabled()) << "a new drag aims as before";
+}
+
 TEST_F(JoystickTest, ADragStartsTheGameOnItsFirstMovementEvenWithoutRelease) {
     events.Feed(InputEvent::PointerDown({540, 500}));
     StepFrame();

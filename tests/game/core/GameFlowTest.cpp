@@ -2,11 +2,14 @@
 // played on the fixture's catalogue with the fixture standing in for the ball.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GameFixture.h"
 #include "engine/core/SceneObject.h"
 #include "game/core/AdManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Managers.h"
+#include "game/data/StageDatabase.h"
 
 using namespace engine;
 
@@ -140,20 +143,22 @@ TEST_F(GameFlowTest, RestartReplaysTheSameStageAfresh) {
 }
 
 TEST_F(GameFlowTest, GetExtraBallAfterADefeatResumesTheStage) {
-    WriteCatalogue(3, 2, 1);
+    // Four red voxels of eight: the hit breaks them and scores half of four.
+    WriteCatalogue(3, 8, 1);
     StartGame();
     FireAndHit("red");
     StepSeconds(0.3f);
     ASSERT_EQ(Game().CurrentGameStatus, GameStatus::Ending);
+    ASSERT_TRUE(Game().GetDefeatUI()->ActiveSelf());
     const int score = Game().Score;
-    ASSERT_GT(score, -1);
+    ASSERT_EQ(score, 2);
     Game().GetExtraBall(3);
     EXPECT_EQ(Game().CurrentGameStatus, GameStatus::InGame);
     EXPECT_EQ(Game().CannonballCount, 3);
     EXPECT_TRUE(Game().CannonballLoaded);
     EXPECT_FALSE(Game().GetDefeatUI()->ActiveSelf());
     EXPECT_EQ(Game().Score, score);
-    EXPECT_EQ(LiveVoxels(), 1);
+    EXPECT_EQ(LiveVoxels(), 4);
 }
 
 TEST_F(GameFlowTest, ChangeStageLoadsThatStageWithOneSave) {
@@ -226,5 +231,59 @@ TEST_F(GameFlowTest, ATargetlessStageLogsAndKeepsTheBudget) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Enemy prefab in StageDatabase."));
     EXPECT_EQ(Game().CannonballCount, 0);
 }
+
+// Entries 2, 3 and 5 are malformed and kept in place without a target; the
+// playable ones differ in their budget, so the budget tells which one is up.
+struct SkipCase {
+    const char* why;
+    int storedStage;
+    bool advance;  // win the stored stage and go on
+    int playing;   // the record's stage afterwards
+    int budget;
+    bool warned;
+};
+void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.why; }
+
+class TargetlessSkipTest : public GameFixture, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(TargetlessSkipTest, PlayMovesOnToTheNextStageWithATarget) {
+    const SkipCase& c = GetParam();
+    assets.Write("Data/StageData.json", R"({"stages": [
+      {"name": "One", "enemy": "Targets/Row", "cannonballCount": 4},
+      {"name": "Two", "enemy": "Targets/Row", "cannonballCount": "many"},
+      {"name": "Three", "enemy": 7},
+      {"name": "Four", "enemy": "Targets/Row", "cannonballCount": 6},
+      {"name": "Five", "enemyScale": [1]}]})");
+    Resources::ClearCache();
+    StoreInt("Stage", c.storedStage);
+    StoreInt("MaxStage", c.storedStage);
+    StartGame();
+    if (c.advance) {
+        Game().Win();
+        Game().LoadNextStage();
+        StepFrame();
+    }
+    EXPECT_EQ(Game().GetUserData().CurrentStage, c.playing);
+    EXPECT_EQ(StoredInt("Stage"), c.playing) << "the record follows the stage played";
+    EXPECT_EQ(StoredInt("MaxStage"), std::min(c.playing, 5)) << "the stage played counts as reached";
+    EXPECT_EQ(Game().CannonballCount, c.budget);
+    EXPECT_TRUE(Game().CannonballLoaded);
+    EXPECT_EQ(LiveVoxels(), 2) << "a target stands";
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "Enemy prefab in StageDatabase."));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "has no target; playing stage"), c.warned ? 1 : 0);
+    // Every entry keeps its index: the catalogue is not closed up.
+    ASSERT_NE(Game().GetStageDatabase(), nullptr);
+    EXPECT_EQ(Game().GetStageDatabase()->stages.size(), 5u);
+    EXPECT_EQ(Game().GetStageDatabase()->stages[3].name, "Four");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TargetlessSkipTest,
+    ::testing::Values(SkipCase{"a_playable_stored_stage_plays", 3, false, 3, 6, false},
+                      SkipCase{"stored_on_a_malformed_one_skips_both", 1, false, 3, 6, true},
+                      SkipCase{"advancing_onto_malformed_ones_skips_them", 0, true, 3, 6, true},
+                      SkipCase{"the_last_one_malformed_wraps_to_the_first", 4, false, 5, 4, true},
+                      SkipCase{"advancing_past_the_end_onto_it_wraps_too", 3, true, 5, 4, true}),
+    [](const auto& info) { return std::string(info.param.why); });
 
 }  // namespace

@@ -76,17 +76,18 @@ struct ClampCase {
     const char* why;
     int storedStage;
     int expectedStage;
-    bool warned;
+    const char* warning;  // a part of the warning logged, or nullptr for none
 };
 
 TEST_F(PlayerDataTest, InitClampsTheStoredStageIntoTheCatalogue) {
     WriteCatalogue(10);
     const ClampCase cases[] = {
-        {"inside the catalogue", 4, 4, false},
-        {"the count itself wraps to the first stage", 10, 10, false},
-        {"past the end comes back to the count", 14, 10, false},
-        {"negative is the first stage, with a warning", -3, 0, true},
-        {"absurdly negative too", -2000000000, 0, true},
+        {"inside the catalogue", 4, 4, nullptr},
+        {"the count itself wraps to the first stage", 10, 10, nullptr},
+        {"past the end comes back to the count, with a warning", 14, 10, "past the catalogue's 10 stages"},
+        {"absurdly far past the end too", 2147483647, 10, "past the catalogue's 10 stages"},
+        {"negative is the first stage, with a warning", -3, 0, "below the first stage"},
+        {"absurdly negative too", -2000000000, 0, "below the first stage"},
     };
     Managers::Instance();
     for (const ClampCase& c : cases) {
@@ -95,7 +96,10 @@ TEST_F(PlayerDataTest, InitClampsTheStoredStageIntoTheCatalogue) {
         StoreInt("Stage", c.storedStage);
         Game().Init();
         EXPECT_EQ(Game().GetUserData().CurrentStage, c.expectedStage);
-        EXPECT_EQ(log.Count(LogLevel::Warning, "below the first stage") > 0, c.warned);
+        EXPECT_EQ(log.Count(LogLevel::Warning, "The saved stage"), c.warning ? 1 : 0);
+        if (c.warning) {
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, c.warning));
+        }
     }
 }
 

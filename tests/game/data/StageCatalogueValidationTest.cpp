@@ -1,5 +1,6 @@
-// A stage with a number that does not fit its field is skipped with an error
-// naming the entry; the other stages still load.
+// A stage with a number that does not fit its field keeps its place without a
+// target, with an error naming the entry; the other stages still load at
+// their own index.
 #include "game/data/StageDatabase.h"
 
 #include "engine/assets/JsonAsset.h"
@@ -29,7 +30,7 @@ const BadStage kBadStages[] = {
     {"enemyOffset", "[0, 1e300, 0]"},
 };
 
-TEST(StageCatalogueValidation, NumbersThatDoNotFitTheirFieldSkipTheStageNamingIt) {
+TEST(StageCatalogueValidation, NumbersThatDoNotFitTheirFieldKeepTheStagesPlaceWithoutATarget) {
     for (const BadStage& bad : kBadStages) {
         SCOPED_TRACE(std::string(bad.field) + ": " + bad.value);
         const std::string text = std::string(R"({"stages": [
@@ -43,14 +44,31 @@ TEST(StageCatalogueValidation, NumbersThatDoNotFitTheirFieldSkipTheStageNamingIt
         ASSERT_NE(asset, nullptr);
         auto db = StageDatabase::FromJson(*asset);
         ASSERT_NE(db, nullptr);
-        ASSERT_EQ(db->stages.size(), 2u);
+        ASSERT_EQ(db->stages.size(), 3u);
         EXPECT_EQ(db->stages[0].cannonballCount, 20);
-        EXPECT_EQ(db->stages[1].name, "Third");
-        EXPECT_EQ(db->stages[1].cannonballCount, 30) << "a whole number written with a fraction part still reads";
+        EXPECT_EQ(db->stages[1].name, "Second");
+        EXPECT_EQ(db->stages[1].enemy, nullptr) << "unplayable";
+        EXPECT_EQ(db->stages[1].cannonballCount, 0) << "no field of the malformed entry is half read";
+        EXPECT_EQ(db->stages[2].name, "Third");
+        EXPECT_EQ(db->stages[2].cannonballCount, 30) << "a whole number written with a fraction part still reads";
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
                                  "Data/StageData.json:3: /stages/1/" + std::string(bad.field)));
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "the stage \"Second\" is skipped"));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "the stage \"Second\" stays in its place, locked"));
     }
+}
+
+TEST(StageCatalogueValidation, EntriesThatAreNoStageKeepTheirPlaceToo) {
+    engine::LogCapture log;
+    auto asset = engine::JsonAsset::Parse(
+        R"({"stages": [{"name": "First"}, 7, {"name": 3}, {"name": "Fourth", "enemy": 5}, {"name": "Fifth"}]})",
+        "Data/StageData.json");
+    ASSERT_NE(asset, nullptr);
+    auto db = StageDatabase::FromJson(*asset);
+    ASSERT_NE(db, nullptr);
+    ASSERT_EQ(db->stages.size(), 5u);
+    EXPECT_EQ(db->stages[3].name, "Fourth");
+    EXPECT_EQ(db->stages[4].name, "Fifth");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "stays in its place, locked"), 3);
 }
 
 TEST(StageCatalogueValidation, NumbersAtTheEdgesOfTheirRangeLoad) {

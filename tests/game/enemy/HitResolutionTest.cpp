@@ -1,11 +1,13 @@
 #include "TargetFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/GameManager.h"
 #include "game/core/Utils.h"
@@ -49,6 +51,27 @@ TEST_F(HitResolutionTest, RowOfFiveBreaksInThreeWavesFromTheMiddle) {
     EXPECT_EQ(counts, (std::vector<int>{4, 4, 2, 2, 2, 0, 0, 0, 0}));
     EXPECT_FALSE(TargetEnemy().isDestroying);
     EXPECT_EQ(haptics->PulseCount(), 1);
+}
+
+// The desktop stands in for the phone's vibration with a shake of the view.
+TEST_F(HitResolutionTest, ADestroyingHitShakesTheViewOnlyWhenVibrationIsOn) {
+    engine::SceneObject& eye = engine.CreateObject("Main Camera");
+    eye.SetPosition({0, 3, -9});
+    engine::Camera& camera = eye.AddComponent<engine::Camera>();
+    for (const bool vibrate : {true, false}) {
+        SCOPED_TRACE(vibrate ? "vibration on" : "vibration off");
+        Managers::Game().GetUserData().Vibrate = vibrate;
+        SpawnTarget(RowOfFive());
+        StepSeconds(0.5f);
+        Hit({2, 0, 0}, DestroyType::AllSameColor);
+        float largest = 0;
+        for (int i = 0; i < 30; ++i) {
+            largest = std::max(largest, (camera.ViewCamera().position - eye.Position()).Magnitude());
+            StepFrame();
+        }
+        EXPECT_EQ(largest > 0.01f, vibrate);
+        EXPECT_EQ(camera.ViewCamera().position, eye.Position()) << "the view settles";
+    }
 }
 
 TEST_F(HitResolutionTest, CornerOnlyPairBreaksInTwoWavesWithoutPausesForEmptyDistances) {

@@ -94,9 +94,9 @@ std::shared_ptr<ObjectTemplate> TargetFixture::TargetTemplate(const std::vector<
     return std::make_shared<ObjectTemplate>(target);
 }
 
-SceneObject& TargetFixture::SpawnTarget(const std::vector<VoxelSpec>& voxels, float rotationSpeed) {
+SceneObject& TargetFixture::SpawnTarget(const std::vector<VoxelSpec>& voxels, float rotationSpeed, float scale) {
     stage.enemy = TargetTemplate(voxels);
-    stage.enemyScale = 1.0f;
+    stage.enemyScale = scale;
     stage.rotationSpeed = rotationSpeed;
     stage.cannonballCount = 10;
     holder->SetEnemyFromStageData(stage);

@@ -34,7 +34,7 @@ protected:
     // A target template whose voxels sit at their grid index.
     std::shared_ptr<engine::ObjectTemplate> TargetTemplate(const std::vector<VoxelSpec>& voxels);
     // Places the target on the holder and lets it start.
-    engine::SceneObject& SpawnTarget(const std::vector<VoxelSpec>& voxels, float rotationSpeed = 0);
+    engine::SceneObject& SpawnTarget(const std::vector<VoxelSpec>& voxels, float rotationSpeed = 0, float scale = 1);
     Voxel* VoxelAt(const engine::Vec3Int& index);
     void Hit(const engine::Vec3Int& index, DestroyType type);
     int LiveVoxels();

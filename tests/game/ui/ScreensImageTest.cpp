@@ -12,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Texture.h"
 #include "engine/render/WritePng.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/ui/Roulette.h"
 #include "support/OffscreenGl.h"
@@ -126,7 +127,14 @@ TEST_F(ScreensImageTest, DefeatScreenWithTheMoneyOfferGreyed) {
     GameManager& game = scene->Game();
     game.GameStart();
     game.GetMoney(40);
-    game.NoMoreBall();
+    // A real defeat: every ball of the budget fired away from the target.
+    for (int shot = 0; shot < 100 && game.CurrentGameStatus != GameStatus::Ending; ++shot) {
+        if (game.CannonballLoaded) game.Fire({0, -6, -4});
+        scene->StepSeconds(0.1f);
+    }
+    ASSERT_EQ(game.CurrentGameStatus, GameStatus::Ending);
+    ASSERT_EQ(game.CannonballCount, 0);
+    EXPECT_EQ(scene->Find("Canvas/HUD/BallsLeft/Count")->GetComponent<Text>()->text, "0") << "the counter agrees";
     scene->StepSeconds(0.8f);  // shown at 0.5 s, faded in by 0.7 s
     const Texture image = Shot();
     ExpectLooksLike(image, "defeat");

@@ -2,6 +2,9 @@
 // and no reaction for the rest, a choice loading the stage and closing the list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/assets/Resources.h"
 #include "engine/assets/StandardLoaders.h"
 #include "engine/core/Engine.h"
@@ -39,10 +42,15 @@ protected:
         engine::Resources::ClearCache();
     }
 
-    // A catalogue of `count` stages named "Stage 1" ... without targets.
-    void UseCatalogue(int count) {
+    // A catalogue of `count` stages named "Stage 1" ..., each with an empty
+    // target but those at the 0-based indices `withoutTarget`.
+    void UseCatalogue(int count, std::vector<int> withoutTarget = {}) {
         auto stages = std::make_shared<StageDatabase>();
-        for (int i = 0; i < count; ++i) stages->stages.push_back({"Stage " + std::to_string(i + 1), i + 1, nullptr, {}, 1, 5, 0});
+        auto target = std::make_shared<engine::ObjectTemplate>();
+        for (int i = 0; i < count; ++i) {
+            const bool none = std::find(withoutTarget.begin(), withoutTarget.end(), i) != withoutTarget.end();
+            stages->stages.push_back({"Stage " + std::to_string(i + 1), i + 1, none ? nullptr : target, {}, 1, 5, 0});
+        }
         engine::Resources::RegisterLoader<StageDatabase>(
             {".json"}, [stages](const engine::Resources::Source&) { return stages; });
         engine::Resources::ClearCache();
@@ -92,6 +100,23 @@ TEST_F(StageSelectTest, ALockedEntryIgnoresTheClickAndTheListStaysOpen) {
     content->Owner().Child(3).GetComponent<engine::Button>()->Click();
     EXPECT_TRUE(list->ActiveSelf());
     EXPECT_EQ(Managers::Game().GetUserData().CurrentStage, 1);
+}
+
+TEST_F(StageSelectTest, AnEntryWithoutATargetIsLockedEvenWhenReachedAndTheNextKeepsItsIndex) {
+    UseCatalogue(4, {1});  // as a malformed catalogue entry is kept
+    GameManager& game = Managers::Game();
+    game.GetUserData().MaxStage = 3;
+    game.GetUserData().CurrentStage = 0;
+    Open();
+    EXPECT_EQ(Name(1), "???");
+    EXPECT_TRUE(LockShown(1));
+    EXPECT_EQ(Entry(1).background->color, Entry(1).lockedColor);
+    content->Owner().Child(1).GetComponent<engine::Button>()->Click();
+    EXPECT_TRUE(list->ActiveSelf()) << "the click is ignored";
+    EXPECT_EQ(game.GetUserData().CurrentStage, 0);
+    EXPECT_EQ(Name(2), "Stage 3");
+    content->Owner().Child(2).GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(game.GetUserData().CurrentStage, 2);
 }
 
 TEST_F(StageSelectTest, AReachedEntryChangesTheStageAndClosesTheList) {

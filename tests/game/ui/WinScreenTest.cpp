@@ -125,6 +125,27 @@ TEST_F(WinScreenTest, ClaimsOnTheBoundariesPayTheSectorBelow) {
     }
 }
 
+TEST_F(WinScreenTest, AClaimPaysWhatTheLabelShowsWhenTheHandHasJustCrossedIntoASector) {
+    // One frame of 1/60 s turns the hand 2.5 degrees: from 1 degree below
+    // each boundary into the next sector.
+    for (const float boundary : {22.5f, 67.5f, 112.5f, 157.5f, 202.5f, 247.5f, 292.5f, 337.5f}) {
+        SCOPED_TRACE(boundary);
+        Game().Score = 0;
+        Game().Win();
+        StepSeconds(1.6f);
+        Wheel()._theta = boundary - 1.0f;
+        StepFrame(1.0f / 60.0f);
+        const int under = Roulette::AdvantageAt(Wheel()._theta);
+        ASSERT_NE(under, Roulette::AdvantageAt(boundary - 1.0f)) << "the frame crossed into another sector";
+        const std::string shown = Label("Canvas/Win/Claim/Reward/Money");
+        EXPECT_EQ(shown, std::to_string(10 * under)) << "the label lags the hand";
+        const int before = Game().GetCurrentMoney();
+        Click("Canvas/Win/Claim");
+        EXPECT_EQ(std::to_string(Game().GetCurrentMoney() - before), shown);
+        Game().GameStart();
+    }
+}
+
 TEST_F(WinScreenTest, TheHandTurnsClockwiseAt150DegreesASecond) {
     Game().Win();
     StepSeconds(1.6f);
