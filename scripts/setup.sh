@@ -11,7 +11,7 @@ PACKAGES=(
   libstb-dev nlohmann-json3-dev libfmt-dev libtinyobjloader-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-nanum
 )
 
 missing=()

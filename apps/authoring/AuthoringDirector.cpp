@@ -22,6 +22,23 @@ bool AuthoringDirector::Finished() const {
     return m && m->GetComponent<Enemy>() != nullptr;
 }
 
+void AuthoringDirector::OnCreate() {
+    _logSink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
+        if (level < engine::LogLevel::Info) return;
+        std::lock_guard lock(_logMutex);
+        _logLines.emplace_back(text);
+        while (_logLines.size() > kLogLinesShown) _logLines.pop_front();
+    });
+}
+
+// The sink points at this component: it goes however the component goes.
+AuthoringDirector::~AuthoringDirector() { OnDestroyed(); }
+
+void AuthoringDirector::OnDestroyed() {
+    if (_logSink) engine::Log::RemoveSink(_logSink);
+    _logSink = 0;
+}
+
 void AuthoringDirector::OnFrame() {
     if (engine::Input::KeyWentDown(Key::H))
         if (SceneObject* s = source.Get())
@@ -70,6 +87,10 @@ void AuthoringDirector::ShowStatus() {
     }
     if (boom) line = "Return: burst the cubes   B: boom";
     if (!_note.empty()) line += "\n" + _note;
+    {
+        std::lock_guard lock(_logMutex);
+        for (const std::string& logged : _logLines) line += "\n" + logged;
+    }
     text->text = line;
 }
 

@@ -2,8 +2,11 @@
 // Runs an authoring scene around the tools: shows where the author is, hands
 // a finished target to the object editor, and answers the scene's own keys
 // (H hides the source model, X deactivates the cells painted clear, W saves)
-// and clicks (a click on a cell deactivates it).
+// and clicks (a click on a cell deactivates it). The tools' latest log lines
+// (some of them Korean) show on the panel as they were logged.
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -36,6 +39,11 @@ public:
     std::string scaleNote;
     engine::Color from, to;
 
+    static constexpr size_t kLogLinesShown = 2;
+
+    ~AuthoringDirector() override;
+    void OnCreate() override;
+    void OnDestroyed() override;
     void OnFrame() override;
     void Click(engine::Vec2 screenPoint);
     // Deactivates every cell whose colour rays all missed; returns how many.
@@ -47,4 +55,7 @@ private:
     void ShowStatus();
     int _lastStep = -1;
     std::string _note;
+    int _logSink = 0;
+    std::mutex _logMutex;  // a log line may come from any thread
+    std::deque<std::string> _logLines;
 };

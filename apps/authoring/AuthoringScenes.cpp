@@ -64,7 +64,7 @@ Text& Hud() {
     rect.anchorMax = {0.5f, 1};
     rect.pivot = {0.5f, 1};
     rect.anchoredPosition = {0, -48};
-    rect.sizeDelta = {984, 250};
+    rect.sizeDelta = {984, 380};
     auto& image = panel.AddComponent<Image>();
     image.color = Color(0.17f, 0.18f, 0.26f, 0.88f);
     image.SetRounded(36, 6, Color(1, 1, 1, 0.25f));
@@ -74,7 +74,7 @@ Text& Hud() {
     lr.Stretch();
     lr.sizeDelta = {-48, -24};
     auto& text = label.AddComponent<Text>();
-    text.fontSize = 44;
+    text.fontSize = 40;
     text.color = Color(1, 1, 1);
     text.outlineWidth = 3;
     text.outlineColor = Color(0.11f, 0.11f, 0.18f, 0.8f);

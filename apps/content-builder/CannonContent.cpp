@@ -11,6 +11,7 @@
 #include "apps/content-builder/ContentFiles.h"
 #include "apps/content-builder/ObjWriter.h"
 #include "engine/assets/TemplateWriter.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentTypeBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTemplate.h"
@@ -67,6 +68,16 @@ ObjectTemplate BallTemplate() {
     ball.components.push_back(
         With(RegisterComponent<RigidBody>(), {{"mass", FieldValue(1.0f)}, {"isKinematic", FieldValue(true)}}));
     ball.components.push_back(With(RegisterComponent<Cannonball>(), {}));
+    // The colour aid's mark, facing the camera behind the cannon, just in
+    // front of the ball; shown and given its symbol by the ball.
+    TemplateNode mark;
+    mark.name = "Mark";
+    mark.active = false;
+    mark.position = {0.0f, 0.1f, -0.54f};
+    mark.scale = {0.62f, 0.62f, 0.62f};
+    mark.components.push_back(With(RegisterComponent<MeshRenderer>(),
+                                   {{"mesh", Asset("Meshes/Quad")}, {"material", Asset("Materials/BallMark")}}));
+    ball.children.push_back(mark);
     return ObjectTemplate(ball);
 }
 
@@ -78,6 +89,8 @@ ObjectTemplate CannonTemplate() {
                                      {{"cameraOffset", FieldValue(Vec3{0.0f, 3.6f, -6.0f})},
                                       {"barrelOffset", FieldValue(barrel)},
                                       {"cannonballOriginal", Asset("Templates/Cannonball")}}));
+    // The shot and the miss sound from here: the ball is gone by the time it misses.
+    cannon.components.push_back(With(RegisterComponent<AudioSource>(), {{"volume", FieldValue(0.8f)}}));
     TemplateNode model;
     model.name = "Model";
     model.components.push_back(With(RegisterComponent<MeshRenderer>(),

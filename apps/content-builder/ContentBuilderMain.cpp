@@ -17,6 +17,7 @@
 #include "apps/content-builder/ToolCommandLine.h"
 #include "apps/content-builder/StageBuilder.h"
 #include "apps/content-builder/UiIcons.h"
+#include "apps/content-builder/MarkSprites.h"
 #include "apps/content-builder/UiSounds.h"
 #include "apps/content-builder/UiSprites.h"
 #include "apps/content-builder/Voxeliser.h"
@@ -147,6 +148,10 @@ int main(int argc, char** argv) {
     bool ok = true;
     ok &= WriteText(assets / "Meshes" / "Cube.mesh", "{\"builtin\": \"cube\"}\n");
     ok &= WriteText(assets / "Meshes" / "Sphere.mesh", "{\"builtin\": \"sphere\"}\n");
+    ok &= WriteText(assets / "Meshes" / "Quad.mesh", "{\"builtin\": \"quad\"}\n");
+    // The ball's colour-aid mark: its texture is chosen per ball.
+    ok &= WriteText(assets / "Materials" / "BallMark.material",
+                    "{\"color\": [1, 1, 1, 1], \"shading\": \"unlit\", \"transparent\": true}\n");
     ok &= WriteText(assets / "Materials" / "Voxel.material", "{\"color\": [1, 1, 1, 1], \"shading\": \"lit\"}\n");
     ok &= WriteText(assets / "Materials" / "Rainbow.material", "{\"color\": [1, 1, 1, 1], \"shading\": \"rainbow\"}\n");
 
@@ -177,5 +182,6 @@ int main(int argc, char** argv) {
     ok &= content::UiSprites::WriteAll(assets);
     ok &= content::UiSounds::WriteAll(assets);
     ok &= content::UiIcons::WriteAll(assets);
+    ok &= content::MarkSprites::WriteAll(assets);
     return ok ? 0 : 1;
 }

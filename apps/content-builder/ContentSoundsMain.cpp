@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "apps/content-builder/MusicSynth.h"
 #include "apps/content-builder/SoundSynth.h"
 #include "apps/content-builder/ToolCommandLine.h"
 #include "apps/content-builder/WavWriter.h"
@@ -17,7 +18,8 @@ int main(int argc, char** argv) {
     if (!parsed || args.help) {
         fmt::print(parsed ? stdout : stderr,
                    "{0}usage: content-sounds [AUDIO_DIR]\n"
-                   "Writes hit.wav, short.wav and long.wav (16-bit mono, 44.1 kHz) into AUDIO_DIR\n"
+                   "Writes hit, short, long, fire, miss and defeat .wav (16-bit mono, 44.1 kHz)\n"
+                   "and the music loop music.wav (IMA ADPCM mono, 22.05 kHz) into AUDIO_DIR\n"
                    "(default: {1}).\n",
                    parsed ? "" : "content-sounds: " + problem + "\n", fallback.string());
         return parsed ? 0 : 2;
@@ -33,5 +35,11 @@ int main(int argc, char** argv) {
         else
             ok = false;
     }
+    const content::PcmClip music = content::MusicSynth::Make();
+    const std::filesystem::path musicPath = out / "music.wav";
+    if (content::WavWriter::WriteImaAdpcm(musicPath.string(), music, content::MusicSynth::kBlockAlign))
+        engine::Log::Info("content-sounds: wrote {0} ({1:.3f} s)", musicPath.string(), music.DurationSeconds());
+    else
+        ok = false;
     return ok ? 0 : 1;
 }

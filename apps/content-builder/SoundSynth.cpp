@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "apps/content-builder/Biquad.h"
 #include "apps/content-builder/SeededRandom.h"
 
 namespace content {
@@ -12,54 +13,6 @@ namespace {
 
 constexpr float kRate = static_cast<float>(SoundSynth::kSampleRate);
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
-
-// Second-order section after the well-known audio-EQ cookbook formulas.
-class Biquad {
-public:
-    static Biquad LowPass(float hz, float q) { return Make(hz, q, Kind::Low); }
-    static Biquad HighPass(float hz, float q) { return Make(hz, q, Kind::High); }
-    static Biquad BandPass(float hz, float q) { return Make(hz, q, Kind::Band); }
-
-    float Process(float x) {
-        const float y = _b0 * x + _b1 * _x1 + _b2 * _x2 - _a1 * _y1 - _a2 * _y2;
-        _x2 = _x1;
-        _x1 = x;
-        _y2 = _y1;
-        _y1 = y;
-        return y;
-    }
-
-private:
-    enum class Kind { Low, High, Band };
-
-    static Biquad Make(float hz, float q, Kind kind) {
-        const float w = kTwoPi * std::min(hz, 0.45f * kRate) / kRate;
-        const float cw = std::cos(w), alpha = std::sin(w) / (2.0f * q);
-        const float a0 = 1.0f + alpha;
-        Biquad f;
-        switch (kind) {
-            case Kind::Low:
-                f._b0 = f._b2 = (1.0f - cw) * 0.5f / a0;
-                f._b1 = (1.0f - cw) / a0;
-                break;
-            case Kind::High:
-                f._b0 = f._b2 = (1.0f + cw) * 0.5f / a0;
-                f._b1 = -(1.0f + cw) / a0;
-                break;
-            case Kind::Band:  // 0 dB peak gain
-                f._b0 = alpha / a0;
-                f._b1 = 0.0f;
-                f._b2 = -alpha / a0;
-                break;
-        }
-        f._a1 = -2.0f * cw / a0;
-        f._a2 = (1.0f - alpha) / a0;
-        return f;
-    }
-
-    float _b0 = 1, _b1 = 0, _b2 = 0, _a1 = 0, _a2 = 0;
-    float _x1 = 0, _x2 = 0, _y1 = 0, _y2 = 0;
-};
 
 float Seconds(std::size_t sample) { return static_cast<float>(sample) / kRate; }
 
@@ -179,6 +132,70 @@ std::vector<float> SynthLong(SeededRandom& random, std::size_t length) {
     return out;
 }
 
+// A tone with a few soft harmonics and a gentle vibrato, faded in and out:
+// the voice of the little tunes.
+void AddTone(std::vector<float>& out, double start, float seconds, float fromHz, float toHz, float vibratoHz,
+             float gain) {
+    const std::size_t end = std::min(out.size(), SampleAt(start + seconds));
+    float phase = 0.0f;
+    for (std::size_t i = SampleAt(start); i < end; ++i) {
+        const float t = Seconds(i) - static_cast<float>(start);
+        const float u = t / seconds;
+        const float vibrato = 1.0f + 0.012f * std::sin(kTwoPi * vibratoHz * t) * std::min(1.0f, t / 0.15f);
+        phase += kTwoPi * (fromHz + (toHz - fromHz) * u) * vibrato / kRate;
+        const float edge = std::min({1.0f, t / 0.012f, (seconds - t) / 0.06f});
+        const float voice = std::sin(phase) + 0.45f * std::sin(2.0f * phase) + 0.2f * std::sin(3.0f * phase) +
+                            0.08f * std::sin(4.0f * phase);
+        out[i] += gain * edge * (1.0f - 0.35f * u) * voice;
+    }
+}
+
+std::vector<float> SynthFire(SeededRandom& random, std::size_t length) {
+    std::vector<float> out(length, 0.0f);
+    // The body of the shot, low and round, and the air it pushes out.
+    AddThump(out, 0.0, 210.0f, 62.0f, 0.025f, 0.07f, 1.0f);
+    AddNoise(out, random, 0.0, 0.04f, Biquad::LowPass(2500.0f, 0.7f), 0.0006f, 0.008f, 0.6f);
+    AddNoise(out, random, 0.004, 0.3f, Biquad::BandPass(700.0f, 0.9f), 0.012f, 0.06f, 1.1f);
+    RemoveRumbleBelowHearing(out);
+    Saturate(out, 1.8f);
+    FadeOut(out, 0.03f);
+    return out;
+}
+
+std::vector<float> SynthMiss(SeededRandom& random, std::size_t length) {
+    std::vector<float> out(length, 0.0f);
+    // A pitch that falls away, like something dropping out of sight.
+    float phase = 0.0f;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const float t = Seconds(i);
+        const float hz = 170.0f + 430.0f * std::exp(-t / 0.16f);
+        phase += kTwoPi * hz / kRate;
+        out[i] += Envelope(t, 0.01f, 0.16f) * (std::sin(phase) + 0.25f * std::sin(2.0f * phase));
+    }
+    AddNoise(out, random, 0.0, 0.25f, Biquad::BandPass(1100.0f, 1.5f), 0.02f, 0.06f, 0.25f);
+    RemoveRumbleBelowHearing(out);
+    FadeOut(out, 0.05f);
+    return out;
+}
+
+std::vector<float> SynthDefeat(SeededRandom& random, std::size_t length) {
+    std::vector<float> out(length, 0.0f);
+    // Three short falling notes and a longer last one: kind, not harsh.
+    const struct {
+        double start;
+        float seconds, fromHz, toHz;
+    } notes[] = {{0.0, 0.26f, 392.0f, 388.0f},
+                 {0.3, 0.26f, 370.0f, 366.0f},
+                 {0.6, 0.26f, 349.2f, 345.0f},
+                 {0.9, 0.9f, 329.6f, 311.1f}};
+    for (const auto& n : notes) AddTone(out, n.start, n.seconds, n.fromHz, n.toHz, 5.5f, 0.6f);
+    AddThump(out, 0.9, 90.0f, 60.0f, 0.03f, 0.12f, 0.35f);
+    AddNoise(out, random, 0.9, 0.3f, Biquad::LowPass(900.0f, 0.7f), 0.01f, 0.08f, 0.08f);
+    RemoveRumbleBelowHearing(out);
+    FadeOut(out, 0.08f);
+    return out;
+}
+
 }  // namespace
 
 double SoundSynth::DurationSeconds(GameSound sound) {
@@ -186,6 +203,9 @@ double SoundSynth::DurationSeconds(GameSound sound) {
         case GameSound::Hit: return 0.12;
         case GameSound::Short: return 0.35;
         case GameSound::Long: return 1.2;
+        case GameSound::Fire: return 0.4;
+        case GameSound::Miss: return 0.55;
+        case GameSound::Defeat: return 1.85;
     }
     return 0.0;
 }
@@ -195,6 +215,9 @@ std::string_view SoundSynth::FileStem(GameSound sound) {
         case GameSound::Hit: return "hit";
         case GameSound::Short: return "short";
         case GameSound::Long: return "long";
+        case GameSound::Fire: return "fire";
+        case GameSound::Miss: return "miss";
+        case GameSound::Defeat: return "defeat";
     }
     return "";
 }
@@ -207,6 +230,9 @@ PcmClip SoundSynth::Make(GameSound sound, std::uint64_t seed) {
         case GameSound::Hit: return ToPcm(SynthHit(random, length));
         case GameSound::Short: return ToPcm(SynthShort(random, length));
         case GameSound::Long: return ToPcm(SynthLong(random, length));
+        case GameSound::Fire: return ToPcm(SynthFire(random, length));
+        case GameSound::Miss: return ToPcm(SynthMiss(random, length));
+        case GameSound::Defeat: return ToPcm(SynthDefeat(random, length));
     }
     return {};
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The game's break-up sounds, synthesised from filtered noise bursts and
-// pitched tones so they can be rebuilt. Output is mono 16-bit PCM at 44.1 kHz,
+// The game's effect sounds (break-up, firing, a miss, the defeat), synthesised
+// from filtered noise bursts and pitched tones so they can be rebuilt. Output is mono 16-bit PCM at 44.1 kHz,
 // normalised to a fixed peak below full scale.
 #include <array>
 #include <cstdint>
@@ -15,6 +15,9 @@ enum class GameSound {
     Hit,    // the ball striking the target: a short punchy knock
     Short,  // a few voxels breaking: a crisp crack and crumble
     Long,   // many voxels breaking: a cascading shatter
+    Fire,   // the cannon firing: a round, soft pop with a puff of air
+    Miss,   // a ball lost without a hit: a falling, rounded "bloop"
+    Defeat, // the defeat screen opening: a short, gentle sinking motif
 };
 
 class SoundSynth {
@@ -23,7 +26,8 @@ public:
     // -1 dBFS: loud, with headroom for the mixer's resampling.
     static constexpr float kPeak = 0.89f;
     static constexpr std::uint64_t kDefaultSeed = 0x50D5EEDu;
-    static constexpr std::array<GameSound, 3> kAll{GameSound::Hit, GameSound::Short, GameSound::Long};
+    static constexpr std::array<GameSound, 6> kAll{GameSound::Hit,  GameSound::Short, GameSound::Long,
+                                                   GameSound::Fire, GameSound::Miss,  GameSound::Defeat};
 
     static PcmClip Make(GameSound sound, std::uint64_t seed = kDefaultSeed);
 

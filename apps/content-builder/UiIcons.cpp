@@ -193,6 +193,25 @@ Image Vibrate(int size, bool on) {
     return c.Take();
 }
 
+// The colour aid: four of its symbols in a square.
+Shape Symbols() {
+    return Union({Circle({-0.36f, 0.36f}, 0.25f),
+                  Grow(Polygon({{0.36f, 0.6f}, {0.6f, 0.14f}, {0.12f, 0.14f}}), 0.03f),
+                  RoundedBox({-0.36f, -0.36f}, {0.22f, 0.22f}, 0.04f),
+                  Grow(Polygon({{0.36f, -0.08f}, {0.6f, -0.36f}, {0.36f, -0.64f}, {0.12f, -0.36f}}), 0.02f)});
+}
+
+Image ColorAid(int size, bool on) {
+    Canvas c(size);
+    if (on) {
+        c.Glyph(Symbols());
+    } else {
+        c.Glyph(Symbols(), kOff);
+        Slash(c);
+    }
+    return c.Take();
+}
+
 Image Gear(int size) {
     std::vector<Shape> parts{Circle({0, 0}, 0.55f)};
     for (int i = 0; i < 8; ++i) {
@@ -279,6 +298,8 @@ std::vector<UiIcons::Icon> UiIcons::Build(int size) {
     icons.push_back({"Sprites/UI/volume_disable", Volume(size, false)});
     icons.push_back({"Sprites/UI/vibrate_enable", Vibrate(size, true)});
     icons.push_back({"Sprites/UI/vibrate_disable", Vibrate(size, false)});
+    icons.push_back({"Sprites/UI/symbols_enable", ColorAid(size, true)});
+    icons.push_back({"Sprites/UI/symbols_disable", ColorAid(size, false)});
     icons.push_back({"Sprites/UI/settings", Gear(size)});
     icons.push_back({"Sprites/UI/stage_list", StageList(size)});
     icons.push_back({"Sprites/UI/lock", Lock(size)});

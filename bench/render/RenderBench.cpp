@@ -66,12 +66,15 @@ Gpu& SharedGpu() {
 struct TargetScene {
     Mesh cube = Mesh::Cube();
     Material material;
+    // The colour aid on: every target voxel carries one of the symbols.
+    Material marked[kCubeMarks];
     CubeFaceCuller culler;
     std::vector<DrawItem> items;
     std::vector<CubeFaceCuller::CubeHandle> handles;
     RenderCamera camera;
 
-    explicit TargetScene(int voxels) {
+    explicit TargetScene(int voxels, bool withMarks = false) {
+        for (int m = 0; m < kCubeMarks; ++m) marked[m].mark = m + 1;
         const int side = static_cast<int>(std::round(std::cbrt(voxels / 1.25)));
         const int height = (voxels + side * side - 1) / (side * side);
         std::mt19937 random(7);
@@ -82,7 +85,7 @@ struct TargetScene {
             const Vec3 local{x - (side - 1) * 0.5f, y + 0.5f, z - (side - 1) * 0.5f};
             DrawItem item;
             item.mesh = &cube;
-            item.material = &material;
+            item.material = withMarks ? &marked[i % kCubeMarks] : &material;
             item.model = parent * Mat4::TRS(local, Quat::Identity(), Vec3::One());
             item.color = {0.3f + 0.7f * y / height, 0.4f + 0.4f * unit(random), 0.9f - 0.6f * y / height};
             items.push_back(item);
@@ -124,14 +127,14 @@ struct TargetScene {
     }
 };
 
-void RunFrames(benchmark::State& state, CubeDrawMode mode, bool smooth = true) {
+void RunFrames(benchmark::State& state, CubeDrawMode mode, bool smooth = true, bool withMarks = false) {
     Gpu& gpu = SharedGpu();
     GlRenderDevice* device = smooth ? gpu.device.get() : gpu.hardEdges.get();
     if (!device) {
         state.SkipWithError("no OpenGL context (SDL offscreen driver with Mesa is needed)");
         return;
     }
-    TargetScene scene(static_cast<int>(state.range(0)));
+    TargetScene scene(static_cast<int>(state.range(0)), withMarks);
     device->SetCubeDrawMode(mode);
     scene.Draw(*device);  // uploads the mesh
     double seconds = 0.0;
@@ -151,6 +154,8 @@ void RunFrames(benchmark::State& state, CubeDrawMode mode, bool smooth = true) {
 void BM_DrawTarget(benchmark::State& state) { RunFrames(state, CubeDrawMode::VisibleFaces); }
 void BM_DrawTargetNaive(benchmark::State& state) { RunFrames(state, CubeDrawMode::WholeCubes); }
 void BM_DrawTargetHardEdges(benchmark::State& state) { RunFrames(state, CubeDrawMode::VisibleFaces, false); }
+// With the colour aid: the same draw calls, the symbols drawn by the face shader.
+void BM_DrawTargetColorAid(benchmark::State& state) { RunFrames(state, CubeDrawMode::VisibleFaces, true, true); }
 
 // The CPU share of a frame: culling, face expansion and batching, no GPU.
 void BM_BatchTarget(benchmark::State& state) {
@@ -182,5 +187,6 @@ void BM_CullerBreakUp(benchmark::State& state) {
 BENCHMARK(BM_DrawTarget)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawTargetNaive)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawTargetHardEdges)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawTargetColorAid)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BatchTarget)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CullerBreakUp)->Arg(10000)->Unit(benchmark::kMicrosecond);

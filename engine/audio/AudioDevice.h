@@ -27,8 +27,13 @@ public:
     // Safe on finished, none or foreign handles.
     virtual void Stop(VoiceHandle voice) = 0;
     virtual void StopAll() = 0;
-    // False once the sound was stopped or, played once, has reached its end.
+    // False once the sound was stopped or, played once, has reached its end,
+    // and while it is paused.
     virtual bool IsPlaying(VoiceHandle voice) const = 0;
+    // Holds a sound where it is; Resume carries on from there. Resume is
+    // false when the voice is gone (stopped, ended, or given up for another).
+    virtual void Pause(VoiceHandle voice) = 0;
+    virtual bool Resume(VoiceHandle voice) = 0;
 
     // Scales every sound of this device; muting keeps the volume to restore.
     void SetMasterVolume(float volume);

@@ -47,6 +47,13 @@ void AudioSource::Stop() {
     _oneShots.clear();
 }
 
+void AudioSource::Pause() { AudioDevice::Current().Pause(_voice); }
+
+bool AudioSource::UnPause() {
+    if (_voice.IsNone() || !CanPlay("its clip")) return false;
+    return AudioDevice::Current().Resume(_voice);
+}
+
 bool AudioSource::IsPlaying() const {
     const AudioDevice& device = AudioDevice::Current();
     if (device.IsPlaying(_voice)) return true;

@@ -33,6 +33,10 @@ public:
     void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.0f);
     // Stops the default clip and every one-shot of this source.
     void Stop();
+    // Holds the default clip where it is; UnPause carries on from there, and
+    // is false when there is nothing to carry on (never played, stopped).
+    void Pause();
+    bool UnPause();
     // True while the default clip or any one-shot of this source sounds.
     bool IsPlaying() const;
 

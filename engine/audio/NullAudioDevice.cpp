@@ -25,11 +25,11 @@ double UnscaledNow() {
 VoiceHandle NullAudioDevice::Play(std::shared_ptr<const AudioClip> clip, float volume, PlayMode mode) {
     if (!clip || clip->SampleCount() == 0) return {};
     double now = UnscaledNow();
-    std::erase_if(_voices, [&](const Voice& v) { return !Sounding(v, now); });
+    std::erase_if(_voices, [&](const Voice& v) { return !v.paused && !Sounding(v, now); });
 
     Played entry{clip, ClampVolume(volume), mode, NewVoiceHandle(), 0.0, 0.0};
     ReadClocks(entry.gameTime, entry.unscaledTime);
-    _voices.push_back({entry.voice, entry.unscaledTime, clip->LengthSeconds(), mode});
+    _voices.push_back({entry.voice, entry.unscaledTime, clip->LengthSeconds(), mode, false, 0.0});
     if (_capacity > 0) {
         if (_record.size() >= _capacity) _record.pop_front();
         _record.push_back(std::move(entry));
@@ -42,14 +42,14 @@ void NullAudioDevice::Stop(VoiceHandle voice) {
     double now = UnscaledNow();
     auto it = std::find_if(_voices.begin(), _voices.end(), [&](const Voice& v) { return v.handle == voice; });
     if (it == _voices.end()) return;
-    if (Sounding(*it, now)) MarkStopped(voice);
+    if (Sounding(*it, now) || it->paused) MarkStopped(voice);
     _voices.erase(it);
 }
 
 void NullAudioDevice::StopAll() {
     double now = UnscaledNow();
     for (const Voice& v : _voices)
-        if (Sounding(v, now)) MarkStopped(v.handle);
+        if (Sounding(v, now) || v.paused) MarkStopped(v.handle);
     _voices.clear();
 }
 
@@ -58,6 +58,26 @@ bool NullAudioDevice::IsPlaying(VoiceHandle voice) const {
     double now = UnscaledNow();
     return std::any_of(_voices.begin(), _voices.end(),
                        [&](const Voice& v) { return v.handle == voice && Sounding(v, now); });
+}
+
+void NullAudioDevice::Pause(VoiceHandle voice) {
+    const double now = UnscaledNow();
+    for (Voice& v : _voices)
+        if (v.handle == voice && Sounding(v, now)) {
+            v.paused = true;
+            v.heardBeforePause = now - v.startUnscaled;
+        }
+}
+
+bool NullAudioDevice::Resume(VoiceHandle voice) {
+    const double now = UnscaledNow();
+    for (Voice& v : _voices)
+        if (v.handle == voice && v.paused) {
+            v.paused = false;
+            v.startUnscaled = now - v.heardBeforePause;
+            return true;
+        }
+    return false;
 }
 
 void NullAudioDevice::SetRecordCapacity(size_t capacity) {
@@ -71,7 +91,7 @@ int NullAudioDevice::PlayingCount() const {
 }
 
 bool NullAudioDevice::Sounding(const Voice& v, double now) {
-    return v.mode == PlayMode::Loop || now - v.startUnscaled < v.length;
+    return !v.paused && (v.mode == PlayMode::Loop || now - v.startUnscaled < v.length);
 }
 
 void NullAudioDevice::MarkStopped(VoiceHandle voice) {

@@ -29,6 +29,8 @@ public:
     void Stop(VoiceHandle voice) override;
     void StopAll() override;
     bool IsPlaying(VoiceHandle voice) const override;
+    void Pause(VoiceHandle voice) override;
+    bool Resume(VoiceHandle voice) override;
 
     // Oldest first. Bounded (oldest entries dropped) so that long headless
     // runs don't grow without end.
@@ -43,6 +45,8 @@ private:
         double startUnscaled;
         double length;
         PlayMode mode;
+        bool paused = false;
+        double heardBeforePause = 0;  // seconds, while paused
     };
     static bool Sounding(const Voice& v, double now);
     void MarkStopped(VoiceHandle voice);

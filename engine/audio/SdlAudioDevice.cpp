@@ -116,7 +116,19 @@ void SdlAudioDevice::StopAll() {
 
 bool SdlAudioDevice::IsPlaying(VoiceHandle voice) const {
     int channel = ChannelOf(voice);
-    return channel >= 0 && Mix_Playing(channel) != 0;
+    // The mixer counts a paused channel as playing.
+    return channel >= 0 && Mix_Playing(channel) != 0 && Mix_Paused(channel) == 0;
+}
+
+void SdlAudioDevice::Pause(VoiceHandle voice) {
+    if (const int channel = ChannelOf(voice); channel >= 0) Mix_Pause(channel);
+}
+
+bool SdlAudioDevice::Resume(VoiceHandle voice) {
+    const int channel = ChannelOf(voice);
+    if (channel < 0 || Mix_Playing(channel) == 0) return false;
+    Mix_Resume(channel);
+    return true;
 }
 
 Mix_Chunk* SdlAudioDevice::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {

@@ -37,6 +37,8 @@ public:
     void Stop(VoiceHandle voice) override;
     void StopAll() override;
     bool IsPlaying(VoiceHandle voice) const override;
+    void Pause(VoiceHandle voice) override;
+    bool Resume(VoiceHandle voice) override;
 
 private:
     struct Channel {

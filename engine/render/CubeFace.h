@@ -10,6 +10,10 @@ enum class CubeFace : std::uint8_t { PosX = 0, NegX = 1, PosY = 2, NegY = 3, Pos
 
 inline constexpr std::uint8_t kAllCubeFaces = 0x3F;
 
+// The symbols the face shader can draw on a cube's faces (Material::mark).
+enum class CubeMark : int { None, Circle, Triangle, Square, Star, Diamond, Cross, Heart, Drop };
+inline constexpr int kCubeMarks = 8;
+
 constexpr std::uint8_t CubeFaceBit(CubeFace f) { return static_cast<std::uint8_t>(1u << static_cast<int>(f)); }
 
 // Per face: outward normal n and in-plane axes u, v of the unit cube, with

@@ -245,6 +245,7 @@ void DrawBatcher::AddItem(const DrawItem& item) {
     FaceInstance inst{};
     PackRows(m, inst.rows);
     PackColor(c, inst.color);
+    inst.mark = material.mark >= 0 && material.mark <= kCubeMarks ? static_cast<std::uint32_t>(material.mark) : 0u;
     for (std::uint32_t f = 0; f < 6; ++f) {
         if (!(mask & (1u << f))) continue;
         inst.face = f;

@@ -31,7 +31,8 @@ public:
         float rows[12];
         std::uint8_t color[4];
         std::uint32_t face;  // CubeFace
-        std::uint32_t unused[2];
+        std::uint32_t mark;  // CubeMark
+        std::uint32_t unused;
     };
     struct MeshBatch {
         const Mesh* mesh;

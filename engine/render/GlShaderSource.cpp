@@ -50,6 +50,66 @@ float Grazing(vec3 n, vec3 world, vec3 eye) {
 }
 )";
 
+// The colour-aid symbols (CubeMark) as signed distances on a face's -1..1
+// square, y up: a dark mark in a white outline, the same on every face.
+constexpr const char* kCubeMarks = R"(
+float MarkBox(vec2 p, vec2 b) {
+    vec2 d = abs(p) - b;
+    return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0);
+}
+float MarkTriangle(vec2 p, float r) {
+    const float k = 1.7320508;
+    p.x = abs(p.x) - r;
+    p.y = p.y + r / k;
+    if (p.x + k * p.y > 0.0) p = vec2(p.x - k * p.y, -k * p.x - p.y) / 2.0;
+    p.x -= clamp(p.x, -2.0 * r, 0.0);
+    return -length(p) * sign(p.y);
+}
+float MarkStar(vec2 p, float r) {
+    const float an = 3.1415927 / 5.0;
+    const float en = 3.1415927 / 3.0;
+    vec2 acs = vec2(cos(an), sin(an));
+    vec2 ecs = vec2(cos(en), sin(en));
+    float bn = mod(atan(p.x, p.y), 2.0 * an) - an;
+    p = length(p) * vec2(cos(bn), abs(sin(bn)));
+    p -= r * acs;
+    p += ecs * clamp(-dot(p, ecs), 0.0, r * acs.y / ecs.y);
+    return length(p) * sign(p.x);
+}
+float MarkHeart(vec2 p) {
+    p.x = abs(p.x);
+    if (p.y + p.x > 1.0) return length(p - vec2(0.25, 0.75)) - 0.35355339;
+    vec2 a = p - vec2(0.0, 1.0), b = p - 0.5 * max(p.x + p.y, 0.0);
+    return sqrt(min(dot(a, a), dot(b, b))) * sign(p.x - p.y);
+}
+float MarkDrop(vec2 p, float r1, float r2, float h) {
+    p.x = abs(p.x);
+    float b = (r1 - r2) / h, a = sqrt(1.0 - b * b), k = dot(p, vec2(-b, a));
+    if (k < 0.0) return length(p) - r1;
+    if (k > a * h) return length(p - vec2(0.0, h)) - r2;
+    return dot(p, vec2(a, b)) - r1;
+}
+float MarkDistance(int mark, vec2 p) {
+    if (mark == 1) return length(p) - 0.42;
+    if (mark == 2) return MarkTriangle(p - vec2(0.0, -0.08), 0.62);
+    if (mark == 3) return MarkBox(p, vec2(0.44));
+    if (mark == 4) return MarkStar(p - vec2(0.0, -0.04), 0.66);
+    if (mark == 5) return (abs(p.x) + abs(p.y) - 0.74) * 0.70710678;
+    if (mark == 6) return min(MarkBox(p, vec2(0.58, 0.17)), MarkBox(p, vec2(0.17, 0.58)));
+    if (mark == 7) return MarkHeart(vec2(p.x, p.y + 0.6) * 0.95) / 0.95;
+    if (mark == 8) return MarkDrop(p - vec2(0.0, -0.22), 0.38, 0.02, 0.78);
+    return 1.0;
+}
+vec3 DrawMark(vec3 face, int mark, vec2 uv) {
+    vec2 p = uv * 2.0 - 1.0;
+    float d = MarkDistance(mark, p);
+    float aa = max(fwidth(d), 1e-4);
+    float inside = 1.0 - smoothstep(-aa, aa, d);
+    float outline = 1.0 - smoothstep(0.16 - aa, 0.16 + aa, d);
+    return mix(mix(face, vec3(1.0), outline), vec3(0.09, 0.09, 0.12), inside);
+}
+)";
+
 // Per-instance affine model matrix as three rows.
 constexpr const char* kInstanceTransform = R"(
 vec3 ToWorld(vec4 r0, vec4 r1, vec4 r2, vec3 p) {
@@ -145,6 +205,7 @@ out vec2 vUv;
 out vec3 vWorld;
 flat out vec3 vNormal;
 flat out float vEdgeShade;
+flat out int vMark;
 void main() {
     int record = (uFirstFace + (gl_VertexID >> 2)) * 4;
     vec4 r0 = uintBitsToFloat(texelFetch(uFaces, record));
@@ -153,6 +214,7 @@ void main() {
     uvec4 extra = texelFetch(uFaces, record + 3);
     vec4 color = vec4(uvec4(extra.x, extra.x >> 8u, extra.x >> 16u, extra.x >> 24u) & 255u) / 255.0;
     int f = int(extra.y);
+    vMark = int(extra.z);
     int corner = gl_VertexID & 3;
     vec2 st = vec2(float(corner & 1), float((corner >> 1) & 1)) * 2.0 - 1.0;
     vec3 local = 0.5 * (kNormal[f] + st.x * kU[f] + st.y * kV[f]);
@@ -170,12 +232,13 @@ void main() {
 }
 
 std::string CubeFaceFragment(Sampling sampling) {
-    return std::string(kHeader) + SamplingDefine(sampling) + kFaceRim + R"(
+    return std::string(kHeader) + SamplingDefine(sampling) + kFaceRim + kCubeMarks + R"(
 in vec4 vColor;
 in vec2 vUv;
 in vec3 vWorld;
 flat in vec3 vNormal;
 flat in float vEdgeShade;
+flat in int vMark;
 uniform sampler2D uTexture;
 uniform vec3 uCameraPosition;
 out vec4 oColor;
@@ -186,6 +249,7 @@ void main() {
     oColor = vColor;
 #endif
     oColor.rgb *= mix(1.0, FaceRim(vUv) * Grazing(vNormal, vWorld, uCameraPosition), vEdgeShade);
+    if (vMark > 0) oColor.rgb = DrawMark(oColor.rgb, vMark, vUv);
 }
 )";
 }

@@ -30,6 +30,10 @@ struct Material : Asset {
     std::shared_ptr<const Texture> texture;
     ShadingKind shading = ShadingKind::Lit;
     BlendMode blend = BlendMode::Opaque;
+    // A symbol the cube-face shader draws on each face of a unit cube, small
+    // and white-outlined: 0 none, 1 to kCubeMarks (see CubeMark). Other
+    // meshes ignore it.
+    int mark = 0;
 };
 
 }  // namespace engine

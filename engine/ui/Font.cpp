@@ -98,10 +98,40 @@ std::shared_ptr<Font> Font::Default() {
     return cached;
 }
 
-int Font::GlyphFor(char32_t codepoint) const {
+int Font::OwnGlyphFor(char32_t codepoint) const {
     const int g = stbtt_FindGlyphIndex(&_face->info, static_cast<int>(codepoint));
     // A character map may name glyphs the font does not have.
-    return g > 0 && g < _face->glyphCount ? g : kMissingGlyph;
+    return g > 0 && g < _face->glyphCount && g < kFallbackBase ? g : kMissingGlyph;
+}
+
+int Font::GlyphFor(char32_t codepoint) const {
+    const int own = OwnGlyphFor(codepoint);
+    if (own != kMissingGlyph) return own;
+    const auto& fallbacks = Fallbacks();
+    for (size_t k = 0; k < fallbacks.size(); ++k)
+        if (const int g = fallbacks[k]->OwnGlyphFor(codepoint); g != kMissingGlyph)
+            return static_cast<int>(k + 1) * kFallbackBase + g;
+    return kMissingGlyph;
+}
+
+const std::vector<std::shared_ptr<Font>>& Font::Fallbacks() const {
+    if (_fallbacksLoaded) return _fallbacks;
+    _fallbacksLoaded = true;
+    for (const char* path : kFallbackPaths) {
+        // Asked for once per font; a missing fallback is logged by Resources and skipped.
+        if (!Resources::FindFile(path, {".ttf", ".otf"})) continue;
+        auto font = Load(path);
+        if (font && font.get() != this) _fallbacks.push_back(std::move(font));
+    }
+    return _fallbacks;
+}
+
+Font* Font::FallbackOf(int glyph, int& own) const {
+    own = glyph;
+    if (glyph < kFallbackBase) return nullptr;
+    const size_t k = static_cast<size_t>(glyph / kFallbackBase - 1);
+    own = glyph % kFallbackBase;
+    return k < _fallbacks.size() ? _fallbacks[k].get() : nullptr;
 }
 
 FontMetrics Font::Metrics(int pixelSize) const {
@@ -110,14 +140,18 @@ FontMetrics Font::Metrics(int pixelSize) const {
 }
 
 float Font::Advance(int glyph, int pixelSize) const {
+    int own = glyph;
+    if (const Font* fallback = FallbackOf(glyph, own)) return fallback->Advance(own, pixelSize);
     const float s = stbtt_ScaleForMappingEmToPixels(&_face->info, static_cast<float>(pixelSize));
-    if (glyph < 0 || glyph >= _face->glyphCount) return _face->missingAdvance * s;
+    if (glyph < 0 || glyph >= _face->glyphCount || glyph >= kFallbackBase) return _face->missingAdvance * s;
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(&_face->info, glyph, &advance, &bearing);
     return advance * s;
 }
 
 float Font::Kerning(int left, int right, int pixelSize) const {
+    // No kerning between two fonts, nor inside a fallback's run.
+    if (left >= kFallbackBase || right >= kFallbackBase) return 0.0f;
     if (left <= 0 || right <= 0 || left >= _face->glyphCount || right >= _face->glyphCount) return 0.0f;
     const float s = stbtt_ScaleForMappingEmToPixels(&_face->info, static_cast<float>(pixelSize));
     return stbtt_GetGlyphKernAdvance(&_face->info, left, right) * s;
@@ -125,6 +159,7 @@ float Font::Kerning(int left, int right, int pixelSize) const {
 
 void Font::BeginDraw(std::uint64_t drawSerial) {
     if (drawSerial == _lastSerial) return;
+    for (const auto& fallback : _fallbacks) fallback->BeginDraw(drawSerial);
     _lastSerial = drawSerial;
     if (_atlas.Overfull() && drawSerial != _overfullSerial) {
         _atlas.Clear();
@@ -133,6 +168,12 @@ void Font::BeginDraw(std::uint64_t drawSerial) {
 }
 
 const AtlasGlyph& Font::Glyph(int glyph, int pixelSize, int outline) {
+    int own = glyph;
+    if (Font* fallback = FallbackOf(glyph, own)) {
+        fallback->BeginDraw(_lastSerial);
+        return fallback->Glyph(own, pixelSize, outline);
+    }
+    if (glyph >= kFallbackBase) glyph = kMissingGlyph;
     pixelSize = std::clamp(pixelSize, 1, 4096);
     outline = std::clamp(outline, 0, 255);
     const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(glyph)) << 32) |

@@ -2,8 +2,9 @@
 // A TrueType (or OpenType) font loaded by resource path ("Fonts/DejaVuSans"
 // names assets/Fonts/DejaVuSans.ttf), with its glyphs rasterised on demand at
 // the exact pixel size they are drawn at, so text is crisp at any scale.
-// Glyph ids are the font's own; kMissingGlyph stands for a character the
-// font lacks, drawn as a hollow box.
+// Glyph ids are the font's own, or name a glyph of a fallback font (Hangul
+// and the like, kFallbackPaths) for a character this font lacks; only a
+// character no font has is kMissingGlyph, drawn as a hollow box.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +24,8 @@ public:
     static constexpr const char* kAssetTypeName = "Font";
     static constexpr int kMissingGlyph = -1;
     static constexpr const char* kDefaultPath = "Fonts/DejaVuSans";
+    // Asked in order, glyph by glyph, for what a font lacks.
+    static constexpr const char* kFallbackPaths[] = {"Fonts/NanumSquareRoundR"};
 
     ~Font() override;
 
@@ -36,6 +39,8 @@ public:
     static void RegisterLoader();
 
     int GlyphFor(char32_t codepoint) const;
+    // The font's own glyph only, no fallback.
+    int OwnGlyphFor(char32_t codepoint) const;
     bool HasGlyph(char32_t codepoint) const { return GlyphFor(codepoint) != kMissingGlyph; }
     FontMetrics Metrics(int pixelSize) const;
     float Advance(int glyph, int pixelSize) const;
@@ -52,6 +57,13 @@ private:
     struct Face;
     Font();
     AtlasGlyph Rasterise(int glyph, int pixelSize, int outline);
+    // Glyph ids from kFallbackBase up: fallback (id / kFallbackBase - 1), its glyph id % kFallbackBase.
+    static constexpr int kFallbackBase = 1 << 20;
+    Font* FallbackOf(int glyph, int& own) const;
+    const std::vector<std::shared_ptr<Font>>& Fallbacks() const;
+
+    mutable std::vector<std::shared_ptr<Font>> _fallbacks;
+    mutable bool _fallbacksLoaded = false;
 
     std::unique_ptr<Face> _face;
     GlyphAtlas _atlas;

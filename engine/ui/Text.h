@@ -3,7 +3,8 @@
 // wrapped to its width when asked, with an optional outline. Glyphs are
 // rasterised at the pixel size they are drawn at (font size in canvas units
 // times the canvas scale) and placed on whole pixels, so labels stay crisp
-// at any window size. Characters the font lacks show as hollow boxes.
+// at any window size. Characters the font lacks come from the fallback
+// fonts; those no font has show as hollow boxes.
 // Labels do not catch the pointer unless raycastTarget is set.
 #include <memory>
 #include <string>

@@ -1,11 +1,17 @@
 #include "game/cannon/Cannon.h"
 
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentTypeBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
 #include "game/cannon/Cannonball.h"
+#include "game/core/GameManager.h"
+#include "game/core/Managers.h"
+#include "game/enemy/EnemyBase.h"
 
 void Cannon::DescribeFields(engine::ComponentTypeBuilder<Cannon>& t) {
     t.Field("cameraOffset", &Cannon::cameraOffset)
@@ -26,6 +32,15 @@ void Cannon::Reload(const engine::Color& color) {
     _cannonball = ball;
     ball->SetPosition(Owner().Position() + barrelOffset);
     if (auto* cannonball = ball->GetComponent<Cannonball>()) cannonball->ChangeColor(color);
+    RefreshMark();
+}
+
+void Cannon::RefreshMark() {
+    engine::SceneObject* ball = _cannonball.Get();
+    auto* cannonball = ball ? ball->GetComponent<Cannonball>() : nullptr;
+    if (!cannonball || cannonball->hasFired) return;
+    const EnemyBase* base = Managers::Game().GetEnemyBase();
+    cannonball->ShowMark(base ? base->MarkFor(cannonball->_color) : 0);
 }
 
 void Cannon::Fire(const engine::Vec3& force) {
@@ -45,6 +60,18 @@ void Cannon::Fire(const engine::Vec3& force) {
     body->SetKinematic(false);
     body->AddImpulse(force);
     if (cannonball) cannonball->hasFired = true;
+    PlayOneShot(_fireClip, kFireSound);
+}
+
+void Cannon::PlayMissSound() { PlayOneShot(_missClip, kMissSound); }
+
+void Cannon::PlayOneShot(std::shared_ptr<engine::AudioClip>& clip, const char* path) {
+    if (!Managers::Game().IsSound()) return;
+    auto* source = Owner().GetComponent<engine::AudioSource>();
+    if (!source || !Owner().ActiveInHierarchy()) return;
+    // Loaded at the first use; a missing file is logged once by Resources.
+    if (!clip) clip = engine::Resources::Load<engine::AudioClip>(path);
+    if (clip) source->PlayOneShot(clip);
 }
 
 bool Cannon::UseItem() {

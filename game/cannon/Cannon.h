@@ -1,6 +1,8 @@
 #pragma once
 // The cannon "Cannon": holds one ball at its barrel, recolours it on every
-// reload, and launches it with the impulse the aiming control computes.
+// reload, and launches it with the impulse the aiming control computes. Its
+// own audio source sounds the shot and a ball lost without a hit (the ball
+// itself is gone by then), when the player's sound setting is on.
 #include <memory>
 
 #include "engine/core/Color.h"
@@ -9,6 +11,8 @@
 #include "engine/core/Vec3.h"
 
 namespace engine {
+class AudioClip;
+class AudioSource;
 class ObjectTemplate;
 class SceneObject;
 template <typename T>
@@ -35,4 +39,17 @@ public:
     void Fire(const engine::Vec3& force);
     // Turns the current ball into a rainbow ball; true when it changed.
     bool UseItem();
+    // Gives the loaded ball the colour aid's mark for its colour (none while the aid is off).
+    void RefreshMark();
+    // Sounds "Audios/miss": a fired ball went without breaking anything.
+    void PlayMissSound();
+
+    static constexpr const char* kFireSound = "Audios/fire";
+    static constexpr const char* kMissSound = "Audios/miss";
+
+private:
+    void PlayOneShot(std::shared_ptr<engine::AudioClip>& clip, const char* path);
+
+    std::shared_ptr<engine::AudioClip> _fireClip;
+    std::shared_ptr<engine::AudioClip> _missClip;
 };

@@ -5,7 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/ComponentTypeBuilder.h"
+#include "game/cannon/Cannon.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
@@ -15,7 +17,10 @@
 #include "game/core/GameManager.h"
 #include "game/core/Managers.h"
 #include "game/core/Utils.h"
+#include "game/enemy/ColorSymbols.h"
 #include "game/enemy/Voxel.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 
 namespace {
 
@@ -113,15 +118,32 @@ void Cannonball::ChangeColor(const engine::Color& color) {
     Core::Utils::ChangeObjectColor(Owner(), color);
 }
 
+void Cannonball::ShowMark(int mark) {
+    if (isRainbow) mark = 0;
+    _mark = mark;
+    engine::SceneObject* child = Owner().Find("Mark");
+    if (!child) return;
+    auto* renderer = child->GetComponent<engine::MeshRenderer>();
+    const char* name = ColorSymbols::Name(mark);
+    if (renderer && *name != '\0')
+        if (auto texture = engine::Resources::Load<engine::Texture>(std::string("Textures/Marks/") + name))
+            renderer->GetMaterial().texture = std::move(texture);
+    child->SetActive(*name != '\0');
+}
+
 bool Cannonball::ChangeToRainbow() {
     if (isRainbow) return false;
     isRainbow = true;
+    ShowMark(0);
     Core::Utils::ChangeMaterial(Owner(), "Rainbow");
     return true;
 }
 
 void Cannonball::Destroy() {
-    Managers::Game().CannonballDestroyed = true;
+    GameManager& game = Managers::Game();
+    game.CannonballDestroyed = true;
+    if (hasFired && !_hasCollided)
+        if (::Cannon* cannon = game.Cannon.Get()) cannon->PlayMissSound();
     Owner().Destroy();
 }
 

@@ -31,9 +31,13 @@ public:
     DestroyType _type = DestroyType::AllSameColor;
     bool _hasCollided = false;
     engine::Color _color = engine::Color::White();
+    int _mark = 0;  // the colour aid's symbol (engine::CubeMark), 0 none
 
     void ChangeColor(const engine::Color& color);
     bool ChangeToRainbow();
+    // Shows the colour aid's symbol on the ball (0 hides it); a rainbow ball
+    // keeps its own look.
+    void ShowMark(int mark);
     // Reports the ball gone to the game flow and removes it.
     void Destroy();
 

@@ -41,6 +41,7 @@
 #include "game/ui/StageSelectButton.h"
 #include "game/ui/StageSelectUI.h"
 #include "game/ui/VibrateButton.h"
+#include "game/effects/BackgroundMusic.h"
 #include "game/effects/Boom.h"
 #include "game/effects/Burst.h"
 #include "game/effects/EffectChanger.h"
@@ -96,6 +97,7 @@ void RegisterGameComponents() {
     engine::RegisterComponent<ObjectGenerator::VoxelModelGenerator>();
     engine::RegisterComponent<ObjectGenerator::VoxelPreProcessor>();
     engine::RegisterComponent<ObjectEditor>();
+    engine::RegisterComponent<BackgroundMusic>();
     engine::RegisterComponent<Boom>();
     engine::RegisterComponent<Burst>();
     engine::RegisterComponent<TestCube>();

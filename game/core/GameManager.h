@@ -93,6 +93,8 @@ public:
     bool IsVibrate() const { return _data.Vibrate; }
     bool ToggleSound() { return _data.PlaySound = !_data.PlaySound; }
     bool ToggleVibrate() { return _data.Vibrate = !_data.Vibrate; }
+    bool IsColorAid() const { return _data.ColorAid; }
+    bool ToggleColorAid() { return _data.ColorAid = !_data.ColorAid; }
     // One light haptic pulse when vibration is on.
     void Vibrate();
 

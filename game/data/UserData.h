@@ -9,4 +9,5 @@ struct UserData {
     bool PlaySound = true;
     bool Vibrate = true;
     int Ad = 0;
+    bool ColorAid = false;  // a symbol on every target colour
 };

@@ -9,6 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Time.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/cannon/Cannon.h"
 #include "game/core/GameManager.h"
 #include "game/core/Managers.h"
 #include "game/enemy/Enemy.h"
@@ -20,6 +22,35 @@ void EnemyBase::OnFirstFrame() {
     _shortClip = engine::Resources::Load<engine::AudioClip>("Audios/short");
     _longClip = engine::Resources::Load<engine::AudioClip>("Audios/long");
     if (auto* source = _audioSource.Get()) source->clip = _hitClip;
+}
+
+void EnemyBase::OnFrame() {
+    const GameManager& game = Managers::Game();
+    const bool want = game.IsUserDataLoaded() && game.IsColorAid();
+    if (want == _marksShown && !_marksDirty) return;
+    _marksShown = want;
+    _marksDirty = false;
+    ApplyMarks();
+}
+
+int EnemyBase::MarkFor(const engine::Color& color) const {
+    const GameManager& game = Managers::Game();
+    return game.IsUserDataLoaded() && game.IsColorAid() ? _symbols.MarkOf(color) : 0;
+}
+
+void EnemyBase::ApplyMarks() {
+    engine::SceneObject* target = enemyInstance.Get();
+    for (int i = 0; target && i < target->ChildCount(); ++i) {
+        engine::SceneObject& voxel = target->Child(i);
+        const auto* v = voxel.GetComponent<Voxel>();
+        auto* renderer = voxel.GetComponent<engine::MeshRenderer>();
+        if (!v || !renderer) continue;
+        const int mark = _marksShown ? _symbols.MarkOf(v->color) : 0;
+        if (renderer->ActiveMaterial() && renderer->ActiveMaterial()->mark == mark) continue;
+        renderer->GetMaterial().mark = mark;
+    }
+    // The loaded ball follows too.
+    if (::Cannon* cannon = Managers::Game().Cannon.Get()) cannon->RefreshMark();
 }
 
 void EnemyBase::OnPhysicsStep() {
@@ -38,6 +69,11 @@ void EnemyBase::SetEnemyFromStageData(const StageDatabase::Stage& stage) {
     if (auto* enemy = target.GetComponent<Enemy>()) enemy->scale = stage.enemyScale;
 
     const int n = target.ChildCount();
+    std::vector<engine::Color> colors;
+    for (int i = 0; i < n; ++i)
+        if (const auto* voxel = target.Child(i).GetComponent<Voxel>()) colors.push_back(voxel->color);
+    _symbols = ColorSymbols(colors);
+    _marksDirty = true;
     static constexpr std::array<std::string_view, 4> kAlways{"Cube_cell.001", "Cube_cell.003", "Cube_cell.005",
                                                              "Cube_cell.006"};
     static constexpr std::array<std::string_view, 2> kLarge{"Cube_cell", "Cube_cell.004"};

@@ -1,7 +1,8 @@
 #pragma once
 // The target holder "EnemyBase": places, scales and spins a stage's target,
 // thins the debris of large targets, picks ball colours and plays the
-// break-up sounds.
+// break-up sounds. With the colour aid on it marks every voxel with its
+// colour's symbol, and tells the ball and the preview theirs.
 #include <memory>
 
 #include "engine/core/Color.h"
@@ -9,6 +10,7 @@
 #include "engine/core/FrameTask.h"
 #include "engine/core/Ref.h"
 #include "game/data/StageDatabase.h"
+#include "game/enemy/ColorSymbols.h"
 
 namespace engine {
 class AudioClip;
@@ -37,6 +39,20 @@ public:
     void PlayDestroySound(bool isLong, float delay);
     engine::FrameTask PlaySoundClipAfterDelay(bool isLong, float delay);
 
+    // The aid's mark for a ball of `color` (engine::CubeMark); 0 while the aid is off.
+    int MarkFor(const engine::Color& color) const;
+    const ColorSymbols& Symbols() const { return _symbols; }
+
     void OnFirstFrame() override;
+    void OnFrame() override;
     void OnPhysicsStep() override;
+
+private:
+    // Sets every voxel's mark for the aid's state; polled, so the settings
+    // toggle shows at once.
+    void ApplyMarks();
+
+    ColorSymbols _symbols;
+    bool _marksShown = false;
+    bool _marksDirty = true;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// The defeat screen: its buttons appear half a second after it opens.
+// The defeat screen: its buttons appear half a second after it opens, with
+// the defeat sound (its own audio source's clip) when sound is on.
 #include "engine/core/Component.h"
 #include "engine/core/FrameTask.h"
 

@@ -3,7 +3,10 @@
 #include "engine/core/ComponentTypeBuilder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"
+#include "engine/assets/Resources.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Texture.h"
+#include "game/enemy/ColorSymbols.h"
 #include "engine/ui/Canvas.h"
 #include "game/cannon/Cannon.h"
 #include "game/cannon/Cannonball.h"
@@ -73,11 +76,25 @@ void Joystick::DrawAim(const engine::Vec3& direction) {
     line->SetPositionCount(kPreviewPoints);
     // The line takes the loaded ball's colour; a rainbow ball or none leaves it white.
     engine::Color color = engine::Color::White();
+    int mark = 0;
     if (const Cannon* cannon = Managers::Game().Cannon.Get())
         if (const engine::SceneObject* ball = cannon->_cannonball.Get())
-            if (const auto* cannonball = ball->GetComponent<Cannonball>(); cannonball && !cannonball->isRainbow)
+            if (const auto* cannonball = ball->GetComponent<Cannonball>(); cannonball && !cannonball->isRainbow) {
                 color = cannonball->_color;
+                mark = cannonball->_mark;
+            }
     line->color = {color.r, color.g, color.b, line->color.a};
+    // With the colour aid, the dots carry the ball's symbol.
+    if (!_plainDotsKept) {
+        _plainDots = line->texture;
+        _plainDotsKept = true;
+    }
+    std::shared_ptr<engine::Texture> dots = _plainDots;
+    if (mark > 0)
+        if (auto marked = engine::Resources::Load<engine::Texture>(std::string("Textures/Marks/dots_") +
+                                                                   ColorSymbols::Name(mark)))
+            dots = std::move(marked);
+    if (line->texture != dots) line->texture = std::move(dots);
 
     engine::Vec3 prev = startingPosition;
     for (int i = 0; i < line->PositionCount(); ++i) {

@@ -2,6 +2,8 @@
 // The aiming control: a drag on its rectangle aims, a trajectory preview of
 // at most five points follows the finger, and the release fires. The aim
 // depends only on where the pointer is on the screen, not on how far it moved.
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vec2.h"
@@ -11,6 +13,7 @@
 
 namespace engine {
 class LineRenderer;
+class Texture;
 template <typename T>
 class ComponentTypeBuilder;
 }  // namespace engine
@@ -27,6 +30,9 @@ public:
     // First point of every preview: the loaded ball, taken on the first frame.
     engine::Vec3 startingPosition;
     engine::Ref<engine::LineRenderer> _lineRenderer;
+    // The authored dots, for a ball without a colour-aid mark.
+    std::shared_ptr<engine::Texture> _plainDots;
+    bool _plainDotsKept = false;
 
     // The fire vector for a pointer position normalised to -1..1 on both axes.
     static engine::Vec3 GetDirection(engine::Vec2 input);

@@ -17,9 +17,11 @@ void SettingsUI::DescribeFields(engine::ComponentTypeBuilder<SettingsUI>& t) {
         .Field("moveSpeed", &SettingsUI::moveSpeed)
         .Field("volume", &SettingsUI::volume)
         .Field("vibrate", &SettingsUI::vibrate)
+        .Field("colorAid", &SettingsUI::colorAid)
         .Method("OnClicked", &SettingsUI::OnClicked)
         .Method("OnVolumeButtonClicked", &SettingsUI::OnVolumeButtonClicked)
-        .Method("OnVibrateButtonClicked", &SettingsUI::OnVibrateButtonClicked);
+        .Method("OnVibrateButtonClicked", &SettingsUI::OnVibrateButtonClicked)
+        .Method("OnColorAidButtonClicked", &SettingsUI::OnColorAidButtonClicked);
 }
 
 void SettingsUI::SetSprite(engine::Image* image, const char* path) {
@@ -35,6 +37,7 @@ void SettingsUI::OnFirstFrame() {
     GameManager& game = Managers::Game();
     SetSprite(volume.Get(), game.IsSound() ? kVolumeEnable : kVolumeDisable);
     SetSprite(vibrate.Get(), game.IsVibrate() ? kVibrateEnable : kVibrateDisable);
+    SetSprite(colorAid.Get(), game.IsColorAid() ? kColorAidEnable : kColorAidDisable);
 }
 
 void SettingsUI::OnClicked() {
@@ -51,6 +54,11 @@ void SettingsUI::StartSlide(engine::FrameTask slide) {
 void SettingsUI::OnVolumeButtonClicked() {
     const bool on = Managers::Game().ToggleSound();
     SetSprite(volume.Get(), on ? kVolumeEnable : kVolumeDisable);
+}
+
+void SettingsUI::OnColorAidButtonClicked() {
+    const bool on = Managers::Game().ToggleColorAid();
+    SetSprite(colorAid.Get(), on ? kColorAidEnable : kColorAidDisable);
 }
 
 void SettingsUI::OnVibrateButtonClicked() {

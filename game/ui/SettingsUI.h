@@ -1,7 +1,7 @@
 #pragma once
 // The settings panel: slides between its closed and open positions on each
-// press of the settings button, and holds the sound and vibration toggles,
-// whose icons follow the player record's flags.
+// press of the settings button, and holds the sound, vibration
+// and the colour-symbols toggles, whose icons follow the player record's flags.
 #include "engine/core/ComponentTypeBuilder.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vec2.h"
@@ -17,6 +17,8 @@ public:
     static constexpr const char* kVolumeDisable = "Sprites/UI/volume_disable";
     static constexpr const char* kVibrateEnable = "Sprites/UI/vibrate_enable";
     static constexpr const char* kVibrateDisable = "Sprites/UI/vibrate_disable";
+    static constexpr const char* kColorAidEnable = "Sprites/UI/symbols_enable";
+    static constexpr const char* kColorAidDisable = "Sprites/UI/symbols_disable";
 
     bool enable = false;
     engine::Vec2 disablePosition;
@@ -24,12 +26,15 @@ public:
     float moveSpeed = 1000.0f;  // anchored-position units per second
     engine::Ref<engine::Image> volume;
     engine::Ref<engine::Image> vibrate;
+    engine::Ref<engine::Image> colorAid;
 
     void OnFirstFrame() override;
 
     void OnClicked();
     void OnVolumeButtonClicked();
     void OnVibrateButtonClicked();
+    // "Colour symbols": a symbol on every target colour, the ball and the preview.
+    void OnColorAidButtonClicked();
 
     engine::FrameTask Enable();
     engine::FrameTask Disable();

@@ -80,7 +80,10 @@ TEST_P(SoundSynthSound, CommittedAssetIsTheGeneratorsOutput) {
 INSTANTIATE_TEST_SUITE_P(Sounds, SoundSynthSound,
                          ::testing::Values(SoundCase{GameSound::Hit, "hit", 0.12},
                                            SoundCase{GameSound::Short, "short", 0.35},
-                                           SoundCase{GameSound::Long, "long", 1.2}),
+                                           SoundCase{GameSound::Long, "long", 1.2},
+                                           SoundCase{GameSound::Fire, "fire", 0.4},
+                                           SoundCase{GameSound::Miss, "miss", 0.55},
+                                           SoundCase{GameSound::Defeat, "defeat", 1.85}),
                          [](const auto& info) { return std::string(info.param.stem); });
 
 TEST(SoundSynth, LongerBreaksLastLonger) {

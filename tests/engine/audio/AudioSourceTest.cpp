@@ -124,6 +124,28 @@ TEST_F(AudioSourceTest, PlayedOnceEndsAfterItsLengthLoopedGoesOn) {
     EXPECT_EQ(Entry(1).mode, PlayMode::Loop);
 }
 
+// A paused clip is silent and carries on where it was; nothing new starts.
+TEST_F(AudioSourceTest, APausedClipIsSilentAndGoesOnFromWhereItWas) {
+    AudioSource& source = MakeSource();
+    EXPECT_FALSE(source.UnPause()) << "nothing played yet";
+    source.Play();
+    StepSeconds(0.3);
+    source.Pause();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(device.PlayingCount(), 0);
+    StepSeconds(2.0);
+    ASSERT_TRUE(source.UnPause());
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_EQ(device.Record().size(), 1u);
+    // 0.2 s of the 0.5 s clip were left.
+    StepSeconds(0.15);
+    EXPECT_TRUE(source.IsPlaying());
+    StepSeconds(0.1);
+    EXPECT_FALSE(source.IsPlaying());
+    source.Stop();
+    EXPECT_FALSE(source.UnPause()) << "a stopped clip has nothing to carry on";
+}
+
 // Sound runs on real time: a paused game does not hold a clip back.
 TEST_F(AudioSourceTest, ClipLengthIsMeasuredInUnscaledTime) {
     AudioSource& source = MakeSource();

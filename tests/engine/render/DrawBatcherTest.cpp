@@ -58,6 +58,26 @@ TEST_F(DrawBatcherTest, TenThousandCubesOfTheirOwnColoursTakeOneDrawCall) {
     EXPECT_EQ(s.culledItems, 0);
 }
 
+// The colour aid's symbols ride on each face; cubes of every symbol still
+// share one batch, and a mark out of range draws none.
+TEST_F(DrawBatcherTest, CubeMarksReachTheirFacesInOneBatch) {
+    std::vector<Material> marked(kCubeMarks + 2);
+    for (size_t m = 0; m < marked.size(); ++m) marked[m].mark = static_cast<int>(m);
+    marked.back().mark = 99;
+    Begin();
+    for (size_t m = 0; m < marked.size(); ++m) SubmitCube({static_cast<float>(m) * 0.1f - 0.5f, 0, 0}, &marked[m]);
+    EXPECT_EQ(End().drawCalls, 1);
+    const auto faces = device.Batcher().FaceBatches();
+    ASSERT_EQ(faces.size(), 1u);
+    std::vector<std::uint32_t> marks;
+    for (const auto& f : faces[0].instances) marks.push_back(f.mark);
+    std::vector<std::uint32_t> expected;
+    for (int m = 0; m <= kCubeMarks; ++m) expected.push_back(static_cast<std::uint32_t>(m));
+    expected.push_back(0);
+    // One face each (the ones facing the camera), in submission order.
+    EXPECT_EQ(marks, expected);
+}
+
 TEST_F(DrawBatcherTest, CubeFacesTurnedAwayFromTheCameraAreNotSubmitted) {
     struct Case {
         const char* why;

@@ -143,14 +143,37 @@ TEST_F(TextTest, TheOutlineIsDrawnUnderEveryLetter) {
     }
 }
 
-TEST_F(TextTest, ACharacterTheFontLacksShowsAsABox) {
-    EXPECT_EQ(font->GlyphFor(U'\uAC00'), Font::kMissingGlyph) << "DejaVu has no Hangul";
+TEST_F(TextTest, ACharacterNoFontHasShowsAsABox) {
+    // Supplementary private use: in no font of the project.
+    EXPECT_EQ(font->GlyphFor(U'\U0010FFFD'), Font::kMissingGlyph);
     const AtlasGlyph& box = font->Glyph(Font::kMissingGlyph, 50);
     ASSERT_TRUE(box.page);
     EXPECT_GT(box.width, 10);
     EXPECT_GT(box.height, 20);
-    AddLabel("A\xEA\xB0\x80", At({100, 100}, {800, 200}));
-    EXPECT_EQ(DrawQuads().size(), 2u);
+    AddLabel("A\xF4\x8F\xBF\xBD", At({100, 100}, {800, 200}));
+    EXPECT_EQ(DrawQuads().size(), 2u) << "the box is drawn, not skipped";
+}
+
+// The main font has no Hangul: each such character comes from the fallback
+// font, drawn as itself beside the main font's letters on the same line.
+TEST_F(TextTest, HangulComesGlyphByGlyphFromTheFallbackFont) {
+    EXPECT_EQ(font->OwnGlyphFor(U'\uAC00'), Font::kMissingGlyph) << "DejaVu has no Hangul";
+    const int hangul = font->GlyphFor(U'\uAC00');
+    ASSERT_NE(hangul, Font::kMissingGlyph) << "the fallback font is missing from the assets";
+    const AtlasGlyph& box = font->Glyph(Font::kMissingGlyph, 50);
+    const AtlasGlyph& ga = font->Glyph(hangul, 50);
+    ASSERT_TRUE(ga.page);
+    EXPECT_NE(ga.page, box.page) << "drawn from the fallback's own atlas";
+    EXPECT_GT(ga.width, box.width) << "a full-width syllable, not the narrow box";
+    // A syllable is about an em wide; the box is narrower.
+    EXPECT_GT(font->Advance(hangul, 50), 40.0f);
+    EXPECT_LT(font->Advance(Font::kMissingGlyph, 50), 40.0f);
+    // "A" then three syllables: four quads, every one drawn.
+    AddLabel("A\xEB\xB3\xB5\xEC\x85\x80\xEA\xB0\x80", At({100, 100}, {800, 200}));
+    const auto quads = DrawQuads();
+    ASSERT_EQ(quads.size(), 4u);
+    EXPECT_NE(quads[0].texture, quads[1].texture);
+    for (size_t i = 1; i < quads.size(); ++i) EXPECT_GT(quads[i].min.x, quads[i - 1].min.x);
 }
 
 TEST_F(TextTest, ColourAndGroupOpacityReachTheQuads) {
@@ -185,7 +208,7 @@ TEST_F(TextTest, AWordWiderThanTheLineBreaksBetweenLetters) {
 }
 
 TEST_F(TextTest, KoreanBreaksBetweenSyllablesWithoutSpaces) {
-    // Eight syllables, about 30 px each as boxes, in 100 px.
+    // Eight syllables, about 50 px each, in 100 px.
     const auto r = TextLayout::Build(*font, U"\uBCF5\uC140\uC774\uC5B4\uC0C9\uCE60\uD558\uAE30", 50, 100);
     EXPECT_GE(r.lines.size(), 3u);
     for (const TextLine& line : r.lines) EXPECT_LE(line.width, 100);

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/StandardLoaders.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderComponents.h"
@@ -21,6 +22,7 @@ CannonFixture::CannonFixture() {
     RegisterStandardLoaders();
     RegisterRenderComponents();
     RegisterPhysicsComponents();
+    RegisterAudioComponents();
     RegisterUiComponents();
     engine.AddModule(events);
     auto cannonTemplate = Resources::Load<ObjectTemplate>("Templates/Cannon");

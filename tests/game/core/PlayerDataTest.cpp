@@ -28,6 +28,8 @@ TEST_F(PlayerDataTest, RecordReadsStoredValuesAndDefaults) {
         {"every key stored",
          {{"Sound", 1}, {"Vibrate", 1}, {"Stage", 4}, {"MaxStage", 6}, {"Money", 120}, {"Item", 0}, {"Ad", 2}},
          {4, 6, 120, 0, true, true, 2}},
+        {"ColorAid stored as 1 is on", {{"ColorAid", 1}}, {0, 0, 0, 5, true, true, 0, true}},
+        {"ColorAid stored as 2 is off", {{"ColorAid", 2}}, {0, 0, 0, 5, true, true, 0, false}},
     };
     DataManager dm;
     for (const StoredCase& c : cases) {
@@ -42,6 +44,7 @@ TEST_F(PlayerDataTest, RecordReadsStoredValuesAndDefaults) {
         EXPECT_EQ(d.PlaySound, c.expected.PlaySound);
         EXPECT_EQ(d.Vibrate, c.expected.Vibrate);
         EXPECT_EQ(d.Ad, c.expected.Ad);
+        EXPECT_EQ(d.ColorAid, c.expected.ColorAid);
     }
 }
 
@@ -52,9 +55,11 @@ TEST_F(PlayerDataTest, SaveThenLoadGivesTheSameRecordAndSoundTwoIsRewrittenAsZer
     dm.SaveUserData(d);
     EXPECT_EQ(StoredInt("Sound"), 0);
 
-    d = {7, 9, 340, 2, true, false, 1};
+    d = {7, 9, 340, 2, true, false, 1, true};
     dm.SaveUserData(d);
+    EXPECT_EQ(StoredInt("ColorAid"), 1);
     const UserData back = dm.LoadUserData();
+    EXPECT_TRUE(back.ColorAid);
     EXPECT_EQ(back.CurrentStage, 7);
     EXPECT_EQ(back.MaxStage, 9);
     EXPECT_EQ(back.Money, 340);

@@ -24,12 +24,14 @@ protected:
         rect->anchoredPosition = {500, 40};
         volume = &engine.CreateObject("Volume", &panel).AddComponent<engine::Image>();
         vibrate = &engine.CreateObject("Vibrate", &panel).AddComponent<engine::Image>();
+        colorAid = &engine.CreateObject("ColorAid", &panel).AddComponent<engine::Image>();
         settings = &panel.AddComponent<SettingsUI>();
         settings->disablePosition = {500, 40};
         settings->enablePosition = {0, 80};
         settings->moveSpeed = 1000;
         settings->volume = volume;
         settings->vibrate = vibrate;
+        settings->colorAid = colorAid;
     }
     void Start() { engine.RunFrame(0.0f); }
     void Step(float seconds, float frame = 0.05f) {
@@ -44,6 +46,7 @@ protected:
     engine::RectTransform* rect = nullptr;
     engine::Image* volume = nullptr;
     engine::Image* vibrate = nullptr;
+    engine::Image* colorAid = nullptr;
     SettingsUI* settings = nullptr;
 };
 
@@ -113,10 +116,13 @@ TEST_F(SettingsUITest, TogglesFlipTheRecordAndSwapTheirIcons) {
          SettingsUI::kVolumeEnable, SettingsUI::kVolumeDisable},
         {"vibration", &GameManager::IsVibrate, &SettingsUI::OnVibrateButtonClicked, vibrate,
          SettingsUI::kVibrateEnable, SettingsUI::kVibrateDisable},
+        {"colour symbols", &GameManager::IsColorAid, &SettingsUI::OnColorAidButtonClicked, colorAid,
+         SettingsUI::kColorAidEnable, SettingsUI::kColorAidDisable},
     };
     GameManager& game = Managers::Game();
     game.ToggleSound();  // sound off before the panel's first frame
     game.ToggleVibrate();
+    // The colour aid starts off on its own.
     Start();
     for (const Row& r : rows) {
         engine::Image* image = r.image;
