@@ -8,6 +8,7 @@
 #include "apps/authoring/AuthoringDirector.h"
 #include "apps/authoring/AuthoringScenes.h"
 #include "apps/authoring/OrbitCamera.h"
+#include "apps/shell/AppShell.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/StandardLoaders.h"
 #include "engine/core/ComponentTypeBuilder.h"
@@ -61,38 +62,19 @@ AuthoringApp::~AuthoringApp() {
 bool AuthoringApp::Start() {
     Resources::SetRoot(_options.assets.empty() ? std::filesystem::path(VC_SOURCE_ASSETS_DIR)
                                                : std::filesystem::path(_options.assets));
-    RegisterStandardLoaders();
-    RegisterRenderComponents();
-    RegisterPhysicsComponents();
-    RegisterUiComponents();
-    RegisterGameComponents();
+    AppShell::RegisterTypes();
     RegisterComponent<AuthoringDirector>();
     RegisterComponent<OrbitCamera>();
 
-    const Vec2Int size{_options.width, _options.height};
-    if (_options.headless) {
-        HeadlessPlatformOptions o;
-        o.size = size;
-        o.clock = HeadlessClock::Manual;
-        _platform = std::make_unique<HeadlessPlatform>(o);
-        _device = std::make_unique<NullRenderDevice>();
-    } else {
-        SdlPlatformOptions o;
-        o.size = size;
-        o.title = "Voxel Cannon authoring";
-        auto sdl = SdlPlatform::Create(o);
-        if (!sdl) {
-            Log::Error("No window could be opened; --batch works without one");
-            return false;
-        }
-        _platform = std::move(sdl);
-        auto gl = GlRenderDevice::Create();
-        if (!gl) {
-            Log::Error("OpenGL 3.3 could not be initialised");
-            return false;
-        }
-        _device = std::move(gl);
-    }
+    AppWindowOptions window;
+    window.size = {_options.width, _options.height};
+    window.headless = _options.headless;
+    window.title = "Voxel Cannon authoring";
+    window.withoutWindow = "--batch works without one";
+    AppWindow opened;
+    if (!AppShell::OpenWindow(window, opened)) return false;
+    _platform = std::move(opened.platform);
+    _device = std::move(opened.device);
     Input::SetPlatform(_platform.get());
     _engine = std::make_unique<engine::Engine>();
     _ui = std::make_unique<UiEvents>(_platform->ScreenSize());

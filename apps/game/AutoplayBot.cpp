@@ -140,9 +140,9 @@ void AutoplayBot::Frame(std::vector<InputEvent>& events) {
 
     // An advert takes the whole screen: close it once it lets itself be
     // closed (a rewarded one after its reward), as a player would.
-    if (auto adverts = Engine::Get().FindComponents<HouseAdvert>(); !adverts.empty()) {
+    if (HouseAdvert* shown = HouseAdvert::Showing()) {
         _drag = Drag::None;
-        HouseAdvert& ad = *adverts.front();
+        HouseAdvert& ad = *shown;
         Button* close = ad.CloseButton();
         const double now = Time::UnscaledTime();
         if (close && ad.SecondsLeft() <= 0 && (_lastClick < 0 || now - _lastClick > 0.3)) {
@@ -198,6 +198,13 @@ void AutoplayBot::Frame(std::vector<InputEvent>& events) {
     else if (!AttemptChoice(events)) PlayShot(events);
 }
 
+Joystick* AutoplayBot::ShownStick() {
+    if (Joystick* j = _stick.Get(); j && j->Enabled() && j->Owner().ActiveInHierarchy()) return j;
+    auto sticks = Engine::Get().FindComponents<Joystick>();
+    _stick = sticks.empty() ? nullptr : sticks.front();
+    return _stick.Get();
+}
+
 void AutoplayBot::PlayShot(std::vector<InputEvent>& events) {
     GameManager& game = Managers::Game();
     const Vec2Int screen = Canvas::ScreenSize();
@@ -226,13 +233,13 @@ void AutoplayBot::PlayShot(std::vector<InputEvent>& events) {
         _readySince = -1;
         return;
     }
-    auto joysticks = Engine::Get().FindComponents<Joystick>();
-    if (joysticks.empty()) return;  // not shown (a screen or the loading overlay is up)
+    Joystick* shown = ShownStick();
+    if (!shown) return;  // not shown (a screen or the loading overlay is up)
     if (_readySince < 0) _readySince = Time::GameTime();
     if (Time::GameTime() - _readySince < _options.thinkSeconds) return;
     Vec2 p;
     if (!PlanShot(p)) p = {screen.x * 0.5f, screen.y * 0.3f};
-    const SceneObject& stick = joysticks.front()->Owner();
+    const SceneObject& stick = shown->Owner();
     if (!TopmostIs(stick, {p.x, p.y - 24})) {
         // Something lies over the aiming control (a prompt, a panel): answer
         // it with one of its buttons, as a player would, before aiming.
@@ -295,8 +302,8 @@ bool AutoplayBot::PlanShot(Vec2& pixels) {
 
     // Joystick rectangle: a release outside it never reaches the control.
     UiRect area{{0, 0}, screen};
-    if (auto sticks = Engine::Get().FindComponents<Joystick>(); !sticks.empty())
-        if (auto* rect = sticks.front()->Owner().GetComponent<RectTransform>()) area = rect->ScreenRect();
+    if (Joystick* shown = ShownStick())
+        if (auto* rect = shown->Owner().GetComponent<RectTransform>()) area = rect->ScreenRect();
 
     for (const auto& [z, c] : order) {
         float t = (holder.z + cells[c].offset.z - start.z) / ForwardSpeed();
@@ -426,7 +433,7 @@ bool AutoplayBot::AttemptChoice(std::vector<InputEvent>& events) {
     Cannon* cannon = game.Cannon.Get();
     SceneObject* ball = cannon ? cannon->_cannonball.Get() : nullptr;
     Cannonball* cb = ball ? ball->GetComponent<Cannonball>() : nullptr;
-    if (!game.CannonballLoaded || !cb || cb->hasFired || Engine::Get().FindComponents<Joystick>().empty()) return false;
+    if (!game.CannonballLoaded || !cb || cb->hasFired || !ShownStick()) return false;
     if (_choice == Choice::Undrawn) {
         const double r = std::uniform_real_distribution<double>(0, 1)(_choiceRng);
         _choice = r < _options.stageListChance                            ? Choice::List
@@ -444,7 +451,7 @@ bool AutoplayBot::AttemptChoice(std::vector<InputEvent>& events) {
     if (!Clickable(button)) {
         // A prompt or an advert over the whole screen is answered first (the
         // shot's turn does that), the choice kept for when it has gone.
-        const SceneObject& stick = Engine::Get().FindComponents<Joystick>().front()->Owner();
+        const SceneObject& stick = ShownStick()->Owner();
         if (stick.GetComponent<RectTransform>() && !TopmostAtCentre(stick)) {
             _menuSince = now;
             return false;

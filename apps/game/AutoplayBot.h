@@ -25,6 +25,7 @@
 namespace engine {
 class SceneObject;
 }
+class Joystick;
 
 class AutoplayBot {
 public:
@@ -66,6 +67,9 @@ private:
     enum class Drag { None, Pressed, Moved };
 
     void Subscribe();
+    // The aiming control while it shows (active and enabled), or none. Kept
+    // between frames: looking it up walks every object of the scene.
+    Joystick* ShownStick();
     void PlayShot(std::vector<engine::InputEvent>& events);
     void HandleEnding(std::vector<engine::InputEvent>& events);
     bool PlanShot(engine::Vec2& pixels);
@@ -111,4 +115,5 @@ private:
     double _menuSince = -1;
     enum class Choice { Undrawn, Play, Item, List };
     Choice _choice = Choice::Undrawn;
+    engine::Ref<Joystick> _stick;
 };

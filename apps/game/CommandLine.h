@@ -25,6 +25,9 @@ struct CommandLine {
     float loadingSeconds = -1;
     // The bot's stage lines go to standard output (benchmarks turn it off; no flag).
     bool printStageLines = true;
+    // A headless run draws its frames to a device that shows nothing
+    // (benchmarks measure what that costs; no flag). Play is the same.
+    bool headlessDraw = false;
     long frames = 0;  // 0: until quit; a given --frames is at least 1
     std::string screenshot;
     std::string dataDir;

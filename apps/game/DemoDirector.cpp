@@ -41,11 +41,10 @@ void DemoDirector::NextStage() {
         showcase.rotationSpeed = 18;
     }
     const StageDatabase::Stage& stage = showcase.enemy ? showcase : _stages->GetStage(_stage);
-    if (!stage.enemy) {
+    if (!h->SetEnemyFromStageData(stage)) {
         engine::Log::Error("Stage \"{0}\" has no target", stage.name);
         return;
     }
-    h->SetEnemyFromStageData(stage);
     _voxelsAtStart = std::max(1, h->enemyInstance->ChildCount());
     _clearedFor = 0;
     if (engine::Text* label = stageLabel.Get())

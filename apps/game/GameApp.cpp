@@ -32,6 +32,7 @@
 #include "engine/ui/UiOverlay.h"
 #include "engine/ui/UiRenderer.h"
 #include "apps/game/AutoplayBot.h"
+#include "apps/shell/AppShell.h"
 #include "apps/game/DemoDirector.h"
 #include "apps/game/DemoScene.h"
 #include "engine/core/ComponentTypeBuilder.h"
@@ -76,36 +77,18 @@ GameApp::~GameApp() {
 }
 
 bool GameApp::Start() {
-    RegisterStandardLoaders();
-    RegisterRenderComponents();
-    RegisterPhysicsComponents();
-    RegisterAudioComponents();
-    RegisterUiComponents();
-    RegisterGameComponents();
+    AppShell::RegisterTypes();
 
-    const Vec2Int size{_options.width, _options.height};
-    if (_options.headless) {
-        HeadlessPlatformOptions o;
-        o.size = size;
-        o.clock = HeadlessClock::Manual;
-        _platform = std::make_unique<HeadlessPlatform>(o);
-        _device = std::make_unique<NullRenderDevice>();
-    } else {
-        SdlPlatformOptions o;
-        o.size = size;
-        o.mode = _options.windowed ? WindowMode::Windowed : WindowMode::Fullscreen;
-        auto sdl = SdlPlatform::Create(o);
-        if (!sdl) {
-            Log::Error("No window could be opened; run with --headless to play without one");
-            return false;
-        }
-        _platform = std::move(sdl);
-        auto gl = GlRenderDevice::Create();
-        if (!gl) {
-            Log::Error("OpenGL 3.3 could not be initialised");
-            return false;
-        }
-        _device = std::move(gl);
+    AppWindowOptions window;
+    window.size = {_options.width, _options.height};
+    window.headless = _options.headless;
+    window.mode = _options.windowed ? WindowMode::Windowed : WindowMode::Fullscreen;
+    window.withoutWindow = "run with --headless to play without one";
+    AppWindow opened;
+    if (!AppShell::OpenWindow(window, opened)) return false;
+    _platform = std::move(opened.platform);
+    _device = std::move(opened.device);
+    if (!_options.headless) {
         auto sdlAudio = std::make_shared<SdlAudioDevice>();
         if (sdlAudio->Open()) {
             _audio = sdlAudio;
@@ -140,6 +123,9 @@ bool GameApp::Start() {
     _engine->AddModule(*_stores);
     _render = std::make_unique<RenderWorld>(*_device);
     _render->SetViewport(_platform->Width(), _platform->Height());
+    // Nothing shows a headless frame, and the layout pass keeps play the same without it.
+    _render->SetDrawing(!_options.headless || _options.headlessDraw);
+    _render->SetSkipUnchanged(!_options.headless);
     _engine->AddModule(*_render);
     _uiRenderer = std::make_unique<UiRenderer>();
     _uiOverlay = std::make_unique<UiOverlay>(*_render, *_uiRenderer);
@@ -226,15 +212,19 @@ bool GameApp::Frame() {
     for (const InputEvent& e : _events) {
         if (e.type == InputEventType::Resize) _render->SetViewport(e.size.x, e.size.y);
         if (e.type == InputEventType::FocusLost) SetPaused(true);
-        if (e.type == InputEventType::FocusGained) SetPaused(false);
+        if (e.type == InputEventType::FocusGained) {
+            SetPaused(false);
+            _render->Invalidate();  // what the window showed meanwhile is not known
+        }
+        if (e.type == InputEventType::Exposed) _render->Invalidate();
         if (e.type == InputEventType::PointerDown && _worldClick && !_ui->IsPointerOverUi(e.position))
             _worldClick(e.position);
     }
     if (!running) return false;
     // A run in the background keeps its window alive but steps no game time.
     if (_paused) {
-        _platform->SetTargetFrameRate(10);
-        _platform->SwapBuffers();
+        if (_options.headless) _platform->SwapBuffers();
+        else _platform->WaitForEvent(kPausedWaitSeconds);
         _last = _platform->NowSeconds();
         return !(_options.frames > 0 && _frame >= _options.frames);
     }
@@ -253,7 +243,7 @@ bool GameApp::Frame() {
     _platform->SetTargetFrameRate(paced ? _engine->Settings().targetFrameRate : 0);
     if (_options.headless) ServiceWorker::StepAll(std::chrono::nanoseconds(std::llround(dt * 1e9)));
     _engine->RunFrame(dt);
-    _platform->SwapBuffers();
+    Present();
 
     if (paced) {
         ++_rateWindowFrames;
@@ -267,6 +257,21 @@ bool GameApp::Frame() {
     }
     if (_engine->QuitRequested()) return false;
     return !(_options.frames > 0 && _frame >= _options.frames);
+}
+
+void GameApp::Present() {
+    if (_options.headless || _render->LastFrameDrawn()) {
+        _restFrames = 0;
+        _platform->SwapBuffers();
+        return;
+    }
+    // The frame would look the same as the one on screen: nothing to present.
+    // A scripted run keeps its frames a frame period apart; otherwise, once
+    // at rest a while, the loop sleeps until an event or the next rest tick.
+    ++_restFrames;
+    const double period = 1.0 / std::max(1, _engine->Settings().targetFrameRate);
+    const bool resting = _options.frames <= 0 && _restFrames > kRestFrames;
+    _platform->WaitForEvent(resting ? kRestTickSeconds : period);
 }
 
 int GameApp::Finish() {

@@ -66,13 +66,23 @@ private:
     // False, logged, when the screenshot asked for could not be written.
     bool WriteScreenshot();
     void SetPaused(bool paused);
+    // After a frame: presents it if it was drawn; else waits (see Present).
+    void Present();
     static constexpr double kRateLogSeconds = 10.0;
+    // A window at rest runs its frames this often (timers, a service's
+    // answer), once it has been at rest for kRestFrames frames; any event
+    // wakes it at once.
+    static constexpr double kRestTickSeconds = 0.1;
+    static constexpr long kRestFrames = 30;
+    // A window in the background only waits for the event that brings it back.
+    static constexpr double kPausedWaitSeconds = 0.25;
 
     long _frame = 0;
     bool _paused = false;
     bool _finished = false;
     double _last = 0, _rateWindowStart = 0, _runStart = 0;
     long _rateWindowFrames = 0;
+    long _restFrames = 0;  // frames in a row that looked the same as the last
     std::vector<engine::InputEvent> _events;
     std::unique_ptr<AutoplayBot> _bot;
     CommandLine _options;

@@ -53,8 +53,12 @@ struct AimWorld {
         EnemyBase& holder = holderObject.AddComponent<EnemyBase>();
         if (auto catalogue = Resources::Load<StageDatabase>("Data/StageData")) {
             const StageDatabase::Stage* largest = nullptr;
+            size_t most = 0;
             for (const auto& s : catalogue->stages)
-                if (s.enemy && (!largest || s.enemy->ObjectCount() > largest->enemy->ObjectCount())) largest = &s;
+                if (const auto t = s.LoadEnemy(); t && t->ObjectCount() > most) {
+                    most = t->ObjectCount();
+                    largest = &s;
+                }
             if (largest) holder.SetEnemyFromStageData(*largest);
         }
         if (SceneObject* t = holder.enemyInstance.Get()) voxels = static_cast<size_t>(t->ChildCount());

@@ -1,7 +1,9 @@
 // The game as a whole, headless, on the real launch scene and catalogue:
 // start-up to the first frame that takes a drag, and autoplay through stages.
 #include <benchmark/benchmark.h>
+#include <SDL.h>
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +16,7 @@
 
 #include "apps/game/AutoplayBot.h"
 #include "apps/game/GameApp.h"
+#include "bench/support/HeapPeak.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ObjectTemplate.h"
@@ -73,7 +76,7 @@ std::pair<int, int> LargestStage() {
     std::pair<int, int> best{0, 0};
     if (!db) return best;
     for (size_t i = 0; i < db->stages.size(); ++i) {
-        const auto& e = db->stages[i].enemy;
+        const auto e = db->stages[i].LoadEnemy();
         const int n = e ? static_cast<int>(e->Root().children.size()) : 0;
         if (n > best.second) best = {static_cast<int>(i), n};
     }
@@ -149,6 +152,130 @@ void BM_StartToInteractive(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToInteractive)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The largest stage, arrived at the way play arrives there: the stage before
+// it is won and the next one loads in its place. The window opens once the
+// stage before is in play (its ball ready, nothing fired) and closes once the
+// largest is; the peaks are those inside it: the live heap as counted at every
+// allocation, and the resident size (its high-water mark reset at the start).
+void BM_LargestStageArrival(benchmark::State& state) {
+    const auto [largest, voxels] = LargestStage();
+    if (largest <= 0) {
+        state.SkipWithError("the largest stage is the first: nothing comes before it");
+        return;
+    }
+    double peakHeap = 0, peakRss = 0, liveAfter = 0;
+    for (auto _ : state) {
+        const fs::path data = FreshFolder();
+        std::ofstream(data / "preferences.json")
+            << "{\"Stage\": " << largest - 1 << ", \"MaxStage\": " << largest - 1 << "}";
+        CommandLine o = Options(data);
+        o.autoplay = true;
+        o.serviceSettings.push_back("consent.required=0");
+        {
+            GameApp app(o);
+            if (!app.Start()) {
+                state.SkipWithError("the game did not start");
+                break;
+            }
+            bool open = false, arrived = false, ready = false;
+            while (!arrived && app.FramesRun() < 200000 && app.Frame()) {
+                Managers* managers = Managers::TryInstance();
+                if (!managers || !managers->_gameStarted) continue;
+                const GameManager& game = Managers::Game();
+                const bool fresh = game.CurrentGameStatus == GameStatus::BeforeStart && game.CannonballLoaded;
+                const int index = game.GetCurrentStage() - 1;
+                if (fresh && !ready && index == largest - 1) {
+                    // A fresh attempt at the stage before: the window starts (again) here.
+                    malloc_trim(0);
+                    bench::HeapPeak::ResetPeak();
+                    std::ofstream("/proc/self/clear_refs") << "5";
+                    open = true;
+                }
+                ready = fresh;
+                if (open && fresh && index == largest) arrived = true;
+            }
+            if (!arrived) {
+                state.SkipWithError("the bot never arrived at the largest stage from the one before");
+                break;
+            }
+            peakHeap = static_cast<double>(bench::HeapPeak::Peak()) / (1024.0 * 1024.0);
+            peakRss = StatusKb("VmHWM:") / 1024.0;
+            liveAfter = static_cast<double>(bench::HeapPeak::Live()) / (1024.0 * 1024.0);
+            app.Finish();
+        }
+        fs::remove_all(data);
+    }
+    state.counters["largest_stage_voxels"] = voxels;
+    state.counters["peak_heap_MB"] = peakHeap;
+    state.counters["peak_rss_MB"] = peakRss;
+    state.counters["heap_at_arrival_MB"] = liveAfter;
+}
+BENCHMARK(BM_LargestStageArrival)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A window where nothing moves, at 540x960: the processor time of the whole
+// process (every thread, the software rasteriser's too) over ten seconds,
+// in cores. Arg 0: the offline alert (budget 0.3 core). Arg 1: the game
+// scene with the window in the background (budget 0.05 core). Arg 2: the
+// game scene in play, nothing fired, for comparison (it moves: 60 frames a
+// second are drawn). SDL's offscreen driver without a display.
+void BM_AtRest(benchmark::State& state) {
+    LargestStage();  // registers every type
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const int mode = static_cast<int>(state.range(0));
+    double cores = 0, fps = 0;
+    for (auto _ : state) {
+        const fs::path data = FreshFolder();
+        CommandLine o = Options(data);
+        o.headless = false;
+        o.windowed = true;
+        o.serviceSettings = {"consent.required=0", "ads.enabled=0"};
+        if (mode == 0) o.serviceSettings.push_back("net.reachable=0");
+        {
+            GameApp app(o);
+            if (!app.Start()) {
+                state.SkipWithError("no window");
+                break;
+            }
+            const auto runFor = [&](double seconds) {
+                const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+                while (std::chrono::steady_clock::now() < end && app.Frame()) {
+                }
+            };
+            runFor(4.0);  // start-up, the scene load, the alert's arrival
+            if (mode == 1) {
+                SDL_Event e{};
+                e.type = SDL_WINDOWEVENT;
+                e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+                SDL_PushEvent(&e);
+                runFor(1.0);
+                if (!app.Paused()) {
+                    state.SkipWithError("the window did not go to the background");
+                    break;
+                }
+            }
+            const double cpu = ProcessCpuSeconds();
+            const long frames = app.FramesRun();
+            const auto wall = std::chrono::steady_clock::now();
+            runFor(10.0);
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+            cores = (ProcessCpuSeconds() - cpu) / took;
+            fps = static_cast<double>(app.FramesRun() - frames) / took;
+            app.Finish();
+        }
+        fs::remove_all(data);
+    }
+    state.counters["cores"] = cores;
+    state.counters["frames_per_s"] = fps;
+}
+BENCHMARK(BM_AtRest)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1);
+
 int CatalogueSize() {
     auto db = engine::Resources::Load<StageDatabase>("Data/StageData");
     return db ? static_cast<int>(db->stages.size()) : 0;
@@ -193,71 +320,88 @@ void BM_AutoplayStages(benchmark::State& state) {
     };
     std::vector<double> rssRates, heapRates;  // kB per stage, one per stage sampled twice
     int played = 0;
+    double seconds = 0, drawnSeconds = 0;
+    int drawnPlayed = 0;
     for (auto _ : state) {
-        const fs::path data = FreshFolder();
-        CommandLine o = Options(data);
-        o.autoplay = true;
-        o.stages = stages;
-        {
-            GameApp app(o);
-            if (!app.Start()) {
-                state.SkipWithError("the game did not start");
-                break;
-            }
-            const size_t slots = static_cast<size_t>(std::max(lap, 0));
-            std::vector<bool> finished(slots, false);
-            int unfinished = lap;
-            std::vector<Sample> first(slots), last(slots);
-            std::vector<bool> sampled(slots, false);
-            size_t seen = 0, warmedAt = 0;
-            bool warm = false, done = false;
-            size_t sampledLines = 0;  // lines when the last sample was taken
-            bool loaded = false;      // the stage in play has been sampled
-            while (!done && app.Frame()) {
-                const auto* bot = app.Bot();
-                const size_t lines = bot ? bot->Lines().size() : 0;
-                for (; growth && seen < lines; ++seen) {
-                    const int index = CatalogueIndexOf(bot->Lines()[seen], lap);
-                    if (warm || index < 0) continue;
-                    if (!finished[static_cast<size_t>(index)]) {
-                        finished[static_cast<size_t>(index)] = true;
-                        --unfinished;
+        // The rate case plays the same run twice: headless as the game runs
+        // it (no frame drawn), then with every frame drawn to a device that
+        // shows nothing, which is what the draw costs.
+        for (int drawn = 0; drawn < (growth ? 1 : 2); ++drawn) {
+            const fs::path data = FreshFolder();
+            CommandLine o = Options(data);
+            o.autoplay = true;
+            o.stages = stages;
+            o.headlessDraw = drawn == 1;
+            const auto started = std::chrono::steady_clock::now();
+            {
+                GameApp app(o);
+                if (!app.Start()) {
+                    state.SkipWithError("the game did not start");
+                    break;
+                }
+                const size_t slots = static_cast<size_t>(std::max(lap, 0));
+                std::vector<bool> finished(slots, false);
+                int unfinished = lap;
+                std::vector<Sample> first(slots), last(slots);
+                std::vector<bool> sampled(slots, false);
+                size_t seen = 0, warmedAt = 0;
+                bool warm = false, done = false;
+                size_t sampledLines = 0;  // lines when the last sample was taken
+                bool loaded = false;      // the stage in play has been sampled
+                while (!done && app.Frame()) {
+                    const auto* bot = app.Bot();
+                    const size_t lines = bot ? bot->Lines().size() : 0;
+                    for (; growth && seen < lines; ++seen) {
+                        const int index = CatalogueIndexOf(bot->Lines()[seen], lap);
+                        if (warm || index < 0) continue;
+                        if (!finished[static_cast<size_t>(index)]) {
+                            finished[static_cast<size_t>(index)] = true;
+                            --unfinished;
+                        }
+                        if (unfinished == 0) {
+                            warm = true;
+                            warmedAt = seen + 1;
+                        }
                     }
-                    if (unfinished == 0) {
-                        warm = true;
-                        warmedAt = seen + 1;
+                    if (lines != sampledLines) loaded = false;
+                    Managers* managers = Managers::TryInstance();
+                    if (growth && warm && !loaded && managers) {
+                        const GameManager& game = Managers::Game();
+                        // A fresh attempt, its ball loaded and nothing fired yet.
+                        if (game.CurrentGameStatus == GameStatus::BeforeStart && game.CannonballLoaded) {
+                            loaded = true;
+                            sampledLines = lines;
+                            const size_t k = static_cast<size_t>((game.GetCurrentStage() - 1) % lap);
+                            const Sample now{lines, TrimmedRssKb(), LiveHeapKb()};
+                            if (!sampled[k]) first[k] = now;
+                            sampled[k] = true;
+                            last[k] = now;
+                            done = lines - warmedAt >= 2 * slots;
+                        }
                     }
                 }
-                if (lines != sampledLines) loaded = false;
-                Managers* managers = Managers::TryInstance();
-                if (growth && warm && !loaded && managers) {
-                    const GameManager& game = Managers::Game();
-                    // A fresh attempt, its ball loaded and nothing fired yet.
-                    if (game.CurrentGameStatus == GameStatus::BeforeStart && game.CannonballLoaded) {
-                        loaded = true;
-                        sampledLines = lines;
-                        const size_t k = static_cast<size_t>((game.GetCurrentStage() - 1) % lap);
-                        const Sample now{lines, TrimmedRssKb(), LiveHeapKb()};
-                        if (!sampled[k]) first[k] = now;
-                        sampled[k] = true;
-                        last[k] = now;
-                        done = lines - warmedAt >= 2 * slots;
-                    }
+                for (size_t k = 0; k < slots; ++k) {
+                    if (!sampled[k] || last[k].line == first[k].line) continue;
+                    const double lines = static_cast<double>(last[k].line - first[k].line);
+                    rssRates.push_back(static_cast<double>(last[k].rssKb - first[k].rssKb) / lines);
+                    heapRates.push_back(static_cast<double>(last[k].heapKb - first[k].heapKb) / lines);
                 }
+                const int lines = app.Bot() ? static_cast<int>(app.Bot()->Lines().size()) : 0;
+                app.Finish();
+                const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+                (drawn ? drawnPlayed : played) += lines;
+                (drawn ? drawnSeconds : seconds) += took;
             }
-            for (size_t k = 0; k < slots; ++k) {
-                if (!sampled[k] || last[k].line == first[k].line) continue;
-                const double lines = static_cast<double>(last[k].line - first[k].line);
-                rssRates.push_back(static_cast<double>(last[k].rssKb - first[k].rssKb) / lines);
-                heapRates.push_back(static_cast<double>(last[k].heapKb - first[k].heapKb) / lines);
-            }
-            played += app.Bot() ? static_cast<int>(app.Bot()->Lines().size()) : 0;
-            app.Finish();
+            fs::remove_all(data);
         }
-        fs::remove_all(data);
     }
     state.counters["stages"] = played;
-    state.counters["stages_per_s"] = benchmark::Counter(played, benchmark::Counter::kIsRate);
+    state.counters["stages_per_s"] = seconds > 0 ? played / seconds : 0;
+    if (!growth && drawnSeconds > 0 && seconds > 0 && drawnPlayed > 0) {
+        const double drawnRate = drawnPlayed / drawnSeconds;
+        state.counters["stages_per_s_drawn"] = drawnRate;
+        state.counters["draw_speedup"] = (played / seconds) / drawnRate;
+    }
     if (growth) {
         if (rssRates.empty()) {
             state.SkipWithError("the bot did not finish every stage and come back round");

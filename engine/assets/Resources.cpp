@@ -228,6 +228,12 @@ void Resources::ClearCache() {
     s.failed.clear();
 }
 
+void Resources::ForgetErased(std::type_index type, std::string_view path) {
+    State& s = TheState();
+    std::lock_guard lock(s.mutex);
+    s.cache.erase(std::make_pair(type, std::string(path)));
+}
+
 size_t Resources::CachedCount() {
     State& s = TheState();
     std::lock_guard lock(s.mutex);

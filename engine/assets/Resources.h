@@ -73,6 +73,11 @@ public:
     static std::filesystem::path Root();
     // Forgets every cached asset; holders keep theirs.
     static void ClearCache();
+    // Forgets the cached T at `path` (the next Load reads it again); holders keep theirs.
+    template <typename T>
+    static void Forget(std::string_view path) {
+        ForgetErased(std::type_index(typeid(T)), path);
+    }
     static size_t CachedCount();
 
     // Makes sure the built-in loaders (object templates, JSON and text data)
@@ -98,6 +103,7 @@ private:
     static State& TheState();
     static void Register(std::type_index type, ErasedLoader loader);
     static void RegisterBuiltIn(std::type_index type, ErasedLoader loader);
+    static void ForgetErased(std::type_index type, std::string_view path);
     static std::shared_ptr<void> LoadErased(std::type_index type, std::string_view path);
     static std::shared_ptr<Asset> LoadAsAsset(std::type_index type, const std::string& path);
     static std::optional<std::filesystem::path> FindFileFor(std::type_index type, std::string_view path);

@@ -88,6 +88,25 @@ void Engine::Destroy(SceneObject& object) {
     _destroyQueue.push_back(&object);
 }
 
+void Engine::DestroyNow(SceneObject& object) {
+    Destroy(object);
+    if (_walkingLists || _inFramePhase || _inPhysicsStep) return;
+    // Only this tree goes now: what else is queued keeps its end of frame,
+    // except what lies inside the tree (it cannot outlive it).
+    const auto inside = [&](const SceneObject* o) { return o == &object || o->IsDescendantOf(object); };
+    std::vector<SceneObject*> laterObjects;
+    std::vector<SceneObject*> nowObjects;
+    for (SceneObject* o : _destroyQueue) (inside(o) ? nowObjects : laterObjects).push_back(o);
+    std::vector<Component*> laterComponents;
+    std::vector<Component*> nowComponents;
+    for (Component* c : _componentDestroyQueue) (inside(c->_owner) ? nowComponents : laterComponents).push_back(c);
+    _destroyQueue.swap(nowObjects);
+    _componentDestroyQueue.swap(nowComponents);
+    RemoveDestroyed();
+    _destroyQueue.insert(_destroyQueue.end(), laterObjects.begin(), laterObjects.end());
+    _componentDestroyQueue.insert(_componentDestroyQueue.end(), laterComponents.begin(), laterComponents.end());
+}
+
 void Engine::Destroy(Component& component) {
     if (component._destroyPending || component._dead) {
         if (component._owner && component._owner->_destroyPending) return;
@@ -206,9 +225,11 @@ void Engine::RunFrame(float frameSeconds) {
 
     for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->BeforeFrame();
     RunPhysicsSteps();
+    _walkingLists = true;
     RunFirstFrames();
     RunFrameHooks();
     _tasks.RunDue(_gameTime, _unscaledTime);
+    _walkingLists = false;
     for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->AfterTasks();
     RemoveDestroyed();
     for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->EndOfFrame();
@@ -270,6 +291,14 @@ void Engine::RunFrameHooks() {
 }
 
 void Engine::RemoveDestroyed() {
+    // A hook that asks for DestroyNow meanwhile queues instead.
+    const bool walking = _walkingLists;
+    _walkingLists = true;
+    RemoveQueued();
+    _walkingLists = walking;
+}
+
+void Engine::RemoveQueued() {
     while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
         std::vector<SceneObject*> objects;
         objects.swap(_destroyQueue);
@@ -346,6 +375,7 @@ void Engine::Compact() {
 void Engine::Quit() {
     if (_quit) return;
     _quit = true;
+    _walkingLists = true;  // the hooks below are called on a walk of every object
     for (const auto& r : _roots) {
         std::vector<SceneObject*> stack{r.get()};
         while (!stack.empty()) {
@@ -356,6 +386,7 @@ void Engine::Quit() {
             for (auto it = cur->_children.rbegin(); it != cur->_children.rend(); ++it) stack.push_back(it->get());
         }
     }
+    _walkingLists = false;
     for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnQuit();
 }
 

@@ -40,6 +40,12 @@ public:
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
+    // As Destroy, but the object and everything below it are removed (hooks
+    // run, memory freed) at once when the engine walks none of its lists:
+    // between frames, in a module's input handling or step. Inside a frame's
+    // hooks or tasks it is removed at the frame's end, as by Destroy. For a
+    // large tree about to be replaced, so the two never take memory together.
+    void DestroyNow(SceneObject& object);
     const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return _roots; }
 
     // Scenes: numbered groups of root objects; the scene module gives them names.
@@ -117,6 +123,7 @@ private:
     void RunPhysicsSteps();
     void RunFirstFrames();
     void RunFrameHooks();
+    void RemoveQueued();
     void RemoveDestroyed();
     void Remove(SceneObject& o, std::vector<SceneObject*>& dead);
     void Compact();
@@ -147,6 +154,7 @@ private:
     long _frameCount = 0;
     bool _inPhysicsStep = false;
     bool _inFramePhase = false;
+    bool _walkingLists = false;  // first frames, tasks or removal are running
     bool _quit = false;
     bool _quitRequested = false;
     size_t _objectCount = 0;

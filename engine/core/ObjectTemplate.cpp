@@ -43,6 +43,9 @@ struct TemplateCopier {
     };
     std::vector<PendingField> fields;
     std::vector<Component*> created;
+    const TemplateFilter* filter = nullptr;
+
+    bool Kept(const TemplateNode& child, int depth) const { return !filter || !filter->LeaveOut(child, depth); }
 
     void SetFields(const SceneObject& root) {
         // A target repeats one voxel thousands of times: the same fault is
@@ -92,9 +95,9 @@ struct TemplateCopier {
     }
 
     SceneObject& Build(const TemplateNode& node, SceneObject* parent, SceneObject* defRoot,
-                       const std::shared_ptr<const ObjectTemplate>& self) {
+                       const std::shared_ptr<const ObjectTemplate>& self, int depth = 0) {
         if (node.base) {
-            SceneObject& o = Build(node.base->Root(), parent, nullptr, node.base);
+            SceneObject& o = Build(node.base->Root(), parent, nullptr, node.base, depth);
             if (!node.name.empty()) o._name = node.name;
             SetPose(o, node, parent);
             if (node.name.empty()) o._name = node.base->Root().name;
@@ -116,7 +119,8 @@ struct TemplateCopier {
                 fields.push_back({comp, ov.field, &ov.value, &o});
             }
             AddComponents(o, node.components, defRoot ? defRoot : &o);
-            for (const TemplateNode& child : node.children) Build(child, &o, defRoot ? defRoot : &o, nullptr);
+            for (const TemplateNode& child : node.children)
+                if (Kept(child, depth + 1)) Build(child, &o, defRoot ? defRoot : &o, nullptr, depth + 1);
             return o;
         }
         SceneObject& o = engine.CreateObject(node.name, parent);
@@ -124,14 +128,15 @@ struct TemplateCopier {
         if (self) o._sourceTemplate = self;
         SceneObject* root = defRoot ? defRoot : &o;
         AddComponents(o, node.components, root);
-        for (const TemplateNode& child : node.children) Build(child, &o, root, nullptr);
+        for (const TemplateNode& child : node.children)
+            if (Kept(child, depth + 1)) Build(child, &o, root, nullptr, depth + 1);
         return o;
     }
 };
 
-SceneObject& ObjectTemplate::Instantiate(SceneObject* parent) const {
+SceneObject& ObjectTemplate::Instantiate(SceneObject* parent, const TemplateFilter* filter) const {
     Engine& engine = Engine::Get();
-    TemplateCopier copier{engine, ResourcePath(), {}, {}};
+    TemplateCopier copier{engine, ResourcePath(), {}, {}, filter};
     // A shared_ptr to ourselves when we are owned by one; copies made from a
     // stack template don't record their source.
     std::shared_ptr<const ObjectTemplate> self = weak_from_this().lock();
@@ -144,7 +149,7 @@ SceneObject& ObjectTemplate::Instantiate(SceneObject* parent) const {
 
 std::vector<SceneObject*> ObjectTemplate::InstantiateRoots(int sceneId) const {
     Engine& engine = Engine::Get();
-    TemplateCopier copier{engine, ResourcePath(), {}, {}};
+    TemplateCopier copier{engine, ResourcePath(), {}, {}, nullptr};
     // A scratch holder stands for the scene while references resolve; it is
     // gone before any hook runs, so a reference to it reads as none.
     std::unique_ptr<SceneObject> holder(new SceneObject(engine, _root.name));

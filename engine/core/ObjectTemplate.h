@@ -57,6 +57,15 @@ struct TemplateNode {
 };
 
 
+// Nodes a copy leaves out, with everything below them, as if they were not
+// in the template (depth 0 is the template's root; a node copied from
+// another template has the depth of the node that names it).
+class TemplateFilter {
+public:
+    virtual ~TemplateFilter() = default;
+    virtual bool LeaveOut(const TemplateNode& node, int depth) const = 0;
+};
+
 class ObjectTemplate : public Asset, public std::enable_shared_from_this<ObjectTemplate> {
 public:
     static constexpr const char* kAssetTypeName = "ObjectTemplate";
@@ -71,7 +80,7 @@ public:
     // taken relative to the parent) or as a root of the active scene. The
     // copy is findable before any OnCreate runs; then OnCreate / OnActivate
     // run in tree order. Field errors are logged and leave defaults.
-    SceneObject& Instantiate(SceneObject* parent = nullptr) const;
+    SceneObject& Instantiate(SceneObject* parent = nullptr, const TemplateFilter* filter = nullptr) const;
 
     // Copies the root's children as roots of scene `sceneId`; the root node
     // stands for the scene itself and makes no object, so references in the

@@ -15,6 +15,10 @@ SceneObject::~SceneObject() {
     _components.clear();
 }
 
+void SceneObject::SetChildrenActive(bool active) {
+    for (size_t i = 0; i < _children.size(); ++i) _children[i]->SetActive(active);
+}
+
 void SceneObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;

@@ -33,6 +33,8 @@ public:
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
+    // Shows or hides every child (a panel whose contents appear after it).
+    void SetChildrenActive(bool active);
 
     int Layer() const { return _layer; }
     void SetLayer(int layer) { _layer = layer; }

@@ -17,6 +17,8 @@ enum class InputEventType {
     // pauses its time and saves, then resumes.
     FocusLost,
     FocusGained,
+    // What the window showed was lost (it was covered): draw it again.
+    Exposed,
 };
 
 // One input event. Mouse and touch arrive as the same single pointer.
@@ -39,6 +41,7 @@ struct InputEvent {
     static InputEvent Quit() { return {InputEventType::Quit, {}, Key::Unknown, {}, {}}; }
     static InputEvent FocusLost() { return {InputEventType::FocusLost, {}, Key::Unknown, {}, {}}; }
     static InputEvent FocusGained() { return {InputEventType::FocusGained, {}, Key::Unknown, {}, {}}; }
+    static InputEvent Exposed() { return {InputEventType::Exposed, {}, Key::Unknown, {}, {}}; }
 };
 
 }  // namespace engine

@@ -30,6 +30,9 @@ public:
     virtual bool HasGraphics() const = 0;
     // 0 means unpaced.
     virtual void SetTargetFrameRate(int framesPerSecond) = 0;
+    // Sleeps until an event is waiting (left for PollEvents) or `maxSeconds`
+    // have passed: a loop with nothing to draw. Without a window, returns at once.
+    virtual void WaitForEvent(double /*maxSeconds*/) {}
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <chrono>
 #include <thread>
@@ -213,6 +215,8 @@ bool SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
                     out.push_back(InputEvent::FocusLost());
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
                     out.push_back(InputEvent::FocusGained());
+                } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    out.push_back(InputEvent::Exposed());
                 }
                 break;
             default:
@@ -233,6 +237,11 @@ double SdlPlatform::NowSeconds() const {
 }
 
 void SdlPlatform::SetTargetFrameRate(int framesPerSecond) { _pacer.SetTargetFrameRate(framesPerSecond); }
+
+void SdlPlatform::WaitForEvent(double maxSeconds) {
+    const int ms = static_cast<int>(std::lround(std::clamp(maxSeconds, 0.0, 10.0) * 1000.0));
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+}
 
 void SdlPlatform::SetWindowMode(WindowMode mode) {
     // The new size arrives as a Resize event with the next poll.

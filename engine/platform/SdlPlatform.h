@@ -43,6 +43,7 @@ public:
     double NowSeconds() const override;
     bool HasGraphics() const override { return _context != nullptr; }
     void SetTargetFrameRate(int framesPerSecond) override;
+    void WaitForEvent(double maxSeconds) override;
 
     void SetWindowMode(WindowMode mode);
     // The SDL video driver in use ("x11", "offscreen", ...).

@@ -104,9 +104,22 @@ void RenderWorld::UpdateCubeCulling(MeshRenderer& r, bool visible, std::uint8_t&
     faces = _culler.VisibleFaces({r._cullIndex, r._cullGeneration});
 }
 
-void RenderWorld::Render() { DrawFrame(); }
+void RenderWorld::Render() {
+    _lastDrawn = false;
+    if (!_drawing) return;
+    if (_skipUnchanged) {
+        DrawTo(_signature);
+        if (_haveDrawn && _signature.Value() == _drawnSignature) return;
+        _drawnSignature = _signature.Value();
+        _haveDrawn = true;
+    }
+    DrawTo(_device);
+    _lastDrawn = true;
+}
 
-void RenderWorld::DrawFrame() {
+void RenderWorld::DrawFrame() { DrawTo(_device); }
+
+void RenderWorld::DrawTo(RenderDevice& device) {
     Camera* camera = Camera::Main();
     FrameSetup setup;
     setup.width = _width;
@@ -114,12 +127,12 @@ void RenderWorld::DrawFrame() {
     if (Engine* e = Engine::TryGet()) setup.timeSeconds = e->UnscaledTime();
     if (camera) setup.backdrop = camera->GetBackdrop();
     _lines.clear();
-    _device.BeginFrame(setup);
+    device.BeginFrame(setup);
     if (camera) {
         const RenderCamera view = camera->ViewCamera();
-        _device.SetCamera(view);
+        device.SetCamera(view);
         const Light* light = Light::Main();
-        _device.SetLight(light ? light->ToRenderLight() : RenderLight{});
+        device.SetLight(light ? light->ToRenderLight() : RenderLight{});
         for (MeshRenderer* r : Meshes()) {
             const SceneObject& o = r->Owner();
             const Material* material = r->ActiveMaterial();
@@ -132,7 +145,7 @@ void RenderWorld::DrawFrame() {
             item.material = material;
             item.model = o.LocalToWorld();
             item.visibleFaces = faces;
-            _device.Submit(item);
+            device.Submit(item);
         }
         for (LineRenderer* l : Lines()) {
             if (!l->Enabled() || !l->Owner().ActiveInHierarchy() || l->PositionCount() < 2) continue;
@@ -144,14 +157,14 @@ void RenderWorld::DrawFrame() {
             p.alphaCurve = l->alphaCurve;
             p.texture = l->texture;
             p.textureMode = l->textureMode;
-            _device.DrawPolyline(p);
+            device.DrawPolyline(p);
         }
         for (ParticleSystem* p : ParticleSystems()) {
-            if (p->Enabled() && !p->drawnOnScreen && p->Owner().ActiveInHierarchy()) p->Draw(_device, view);
+            if (p->Enabled() && !p->drawnOnScreen && p->Owner().ActiveInHierarchy()) p->Draw(device, view);
         }
     }
-    for (auto& [id, overlay] : _overlays) overlay(_device, _width, _height);
-    _device.EndFrame();
+    for (auto& [id, overlay] : _overlays) overlay(device, _width, _height);
+    device.EndFrame();
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include "engine/core/EngineModule.h"
 #include "engine/render/CubeFaceCuller.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/RenderDevice.h"
 
@@ -45,7 +46,20 @@ public:
     int AddOverlay(Overlay overlay);
     void RemoveOverlay(int id);
 
+    // Draws the frame, unless drawing is off (or it would look the same as
+    // the last one drawn, when undrawn frames are allowed).
     void Render() override;
+    // On: a frame whose signature (FrameSignature) matches the last drawn
+    // one is not drawn again, and nothing is presented for it.
+    void SetSkipUnchanged(bool on) { _skipUnchanged = on; }
+    // Whether the last Render drew (the loop presents only what was drawn).
+    bool LastFrameDrawn() const { return _lastDrawn; }
+    // The next frame is drawn whatever it looks like (a window shown again).
+    void Invalidate() { _haveDrawn = false; }
+    // Off: frames draw nothing (a headless run, whose device shows nothing
+    // and whose play must not depend on being drawn). DrawFrame still draws.
+    void SetDrawing(bool on) { _drawing = on; }
+    bool Drawing() const { return _drawing; }
     // Draws a frame now, whatever the loop is doing (screenshots).
     void DrawFrame();
 
@@ -53,6 +67,7 @@ public:
     FrameStats LastFrameStats() const { return _device.LastFrameStats(); }
 
 private:
+    void DrawTo(RenderDevice& device);
     void UpdateCubeCulling(MeshRenderer& r, bool visible, std::uint8_t& faces);
     void DropCube(MeshRenderer& r);
 
@@ -62,6 +77,12 @@ private:
     int _width = 540, _height = 960;
     std::vector<std::pair<int, Overlay>> _overlays;
     int _nextOverlay = 1;
+    bool _drawing = true;
+    bool _skipUnchanged = false;
+    bool _lastDrawn = false;
+    bool _haveDrawn = false;
+    std::uint64_t _drawnSignature = 0;
+    FrameSignature _signature;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/services/HouseAdvert.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/services/ServiceUi.h"
@@ -20,6 +22,27 @@ constexpr int kArt[7][7] = {
     {1, 2, 3, 3, 3, 2, 1}, {0, 1, 2, 2, 2, 1, 0}, {0, 0, 1, 1, 1, 0, 0},
 };
 }  // namespace
+
+namespace {
+std::vector<HouseAdvert*>& Up() {
+    static std::vector<HouseAdvert*> adverts;
+    return adverts;
+}
+}  // namespace
+
+HouseAdvert* HouseAdvert::Showing() {
+    for (HouseAdvert* a : Up())
+        if (a->Enabled()) return a;
+    return nullptr;
+}
+
+void HouseAdvert::OnActivate() {
+    if (std::find(Up().begin(), Up().end(), this) == Up().end()) Up().push_back(this);
+}
+
+void HouseAdvert::OnDeactivate() { std::erase(Up(), this); }
+
+HouseAdvert::~HouseAdvert() { std::erase(Up(), this); }
 
 HouseAdvert& HouseAdvert::Open(const HouseAdvertPlan& plan) {
     SceneObject& root = ServiceUi::Root("HouseAdvert", ServiceUi::kFullScreenSortOrder);

@@ -30,6 +30,9 @@ public:
 
     // Builds and shows the advert (main thread).
     static HouseAdvert& Open(const HouseAdvertPlan& plan);
+    // The first advert up (active and enabled) in the order they opened,
+    // or none: asked every frame, so it never walks the scene.
+    static HouseAdvert* Showing();
 
     // Called on the main thread.
     std::function<void()> onClicked;
@@ -50,6 +53,9 @@ public:
     void Dismiss();
 
     void OnFrame() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    ~HouseAdvert() override;
 
 private:
     void Build();

@@ -52,6 +52,9 @@ void ServiceWorker::Step(std::chrono::nanoseconds elapsed) {
     std::unique_lock lock(_mutex);
     if (_stop) return;
     _lockstepNow += elapsed;
+    // Nothing due: the turn would end at once, so the thread sleeps on (a
+    // headless frame would otherwise pay two thread switches per worker).
+    if (!HasDueTask()) return;
     _turn = true;
     _wake.notify_all();
     _idle.wait(lock, [this] { return _stop || !_turn; });

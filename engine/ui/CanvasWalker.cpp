@@ -7,7 +7,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/VerticalLayout.h"
 
 namespace engine {
 
@@ -22,10 +21,6 @@ void CanvasWalker::Collect(Canvas& canvas, UiPass pass, std::vector<UiElement>& 
 void CanvasWalker::Visit(SceneObject& object, const State& parent, bool isRoot, UiPass pass,
                          std::vector<UiElement>& out) {
     if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
-    // Layouts first: they set this object's height and its children's places.
-    for (const auto& c : object.Components())
-        if (auto* layout = dynamic_cast<VerticalLayout*>(c.get()); layout && layout->Enabled()) layout->Arrange();
-
     State s = parent;
     if (!isRoot)
         s.placement = RectTransform::PlaceChild(parent.placement, object,

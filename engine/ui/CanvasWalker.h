@@ -1,7 +1,7 @@
 #pragma once
-// Lays out a canvas tree and lists its graphics in draw order: parents
-// before children, siblings in order, the components of one object in
-// order. On the way down it arranges layouts, multiplies canvas-group
+// Lists a canvas tree's graphics in draw order: parents before children,
+// siblings in order, the components of one object in order. It only reads
+// the tree (CanvasLayout arranges it): on the way down it multiplies canvas-group
 // opacity, narrows the clip rectangle at every scroll view and picks up the
 // tint of buttons. Only active objects and enabled components take part.
 #include <vector>

@@ -1,5 +1,7 @@
 #include "engine/ui/GlyphAtlas.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -8,7 +10,9 @@ constexpr int kGap = 1;  // keeps bilinear samples of neighbours apart
 
 void GlyphAtlas::AddPage() {
     Page page;
-    page.texture = std::make_unique<Texture>(kPageSize, kPageSize, Color(1, 1, 1, 0));
+    page.height = _pages.empty() ? kFirstPageHeight : std::min(kPageSize, _pages.back().height * 2);
+    _texels += static_cast<long long>(kPageSize) * page.height;
+    page.texture = std::make_unique<Texture>(kPageSize, page.height, Color(1, 1, 1, 0));
     page.texture->SetFilter(TextureFilter::Linear);
     page.texture->SetWrap(TextureWrap::Clamp);
     _pages.push_back(std::move(page));
@@ -18,7 +22,8 @@ GlyphAtlas::Cell GlyphAtlas::Allocate(int width, int height) {
     const int w = width + kGap, h = height + kGap;
     if (width <= 0 || height <= 0 || w > kPageSize || h > kPageSize) return {};
     if (_pages.empty()) AddPage();
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // A glyph taller than the last page waits for a page tall enough.
+    for (;;) {
         Page& page = _pages.back();
         const int pageIndex = static_cast<int>(_pages.size()) - 1;
         // A shelf not much taller than the glyph, so short glyphs do not waste tall rows.
@@ -29,7 +34,7 @@ GlyphAtlas::Cell GlyphAtlas::Allocate(int width, int height) {
                 return c;
             }
         }
-        if (page.nextY + h <= kPageSize) {
+        if (page.nextY + h <= page.height) {
             page.shelves.push_back({page.nextY, h, w});
             Cell c{pageIndex, 0, page.nextY};
             page.nextY += h;
@@ -37,7 +42,6 @@ GlyphAtlas::Cell GlyphAtlas::Allocate(int width, int height) {
         }
         AddPage();
     }
-    return {};
 }
 
 void GlyphAtlas::Write(const Cell& cell, int width, int height, const std::vector<std::uint8_t>& coverage) {
@@ -57,6 +61,9 @@ const Texture* GlyphAtlas::PageTexture(int page) const {
     return _pages[static_cast<size_t>(page)].texture.get();
 }
 
-void GlyphAtlas::Clear() { _pages.clear(); }
+void GlyphAtlas::Clear() {
+    _pages.clear();
+    _texels = 0;
+}
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasLayout.h"
 #include "engine/ui/CanvasWalker.h"
 #include "engine/ui/DragHandler.h"
 #include "engine/ui/Graphic.h"
@@ -46,9 +47,16 @@ void UiEvents::Feed(const InputEvent& event) {
 }
 
 void UiEvents::BeforeFrame() {
+    if (!_laidOut) CanvasLayout::LayOutAll();
+    _laidOut = false;
     std::vector<InputEvent> events;
     events.swap(_queue);
     for (const InputEvent& e : events) Handle(e);
+}
+
+void UiEvents::EndOfFrame() {
+    CanvasLayout::LayOutAll();
+    _laidOut = true;
 }
 
 void UiEvents::Handle(const InputEvent& event) {

@@ -1,7 +1,11 @@
 #pragma once
 // The pointer side of the UI: an engine module that, at the start of every
 // frame, takes the pointer events fed to it since the last frame and turns
-// them into clicks and drags.
+// them into clicks and drags. It also runs the layout pass (CanvasLayout) at
+// the end of every frame, after the game code and before drawing; that
+// layout is what the next frame's input hits (at the first frame the pass
+// runs before the input). Changes made between frames are placed at the
+// next frame's end.
 // - Hit testing walks the canvases from the topmost down (the reverse of
 //   draw order) and takes the first graphic under the pointer that is a
 //   raycast target, inside every scroll view that clips it, with no canvas
@@ -60,6 +64,7 @@ public:
     bool IsDragging() const { return _dragging; }
 
     void BeforeFrame() override;
+    void EndOfFrame() override;
 
 private:
     void Handle(const InputEvent& event);
@@ -72,6 +77,7 @@ private:
     void Deliver(DragStep step, Vec2 p, Vec2 delta);
 
     std::vector<InputEvent> _queue;
+    bool _laidOut = false;  // a layout pass ran since the last frame's input
     float _dragThreshold = 8.0f;
     bool _down = false;
     bool _dragging = false;

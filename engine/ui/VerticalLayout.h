@@ -3,9 +3,9 @@
 // in sibling order, each keeping its own height (sizeDelta.y). Children are
 // anchored to the top edge and either stretched to the width inside the
 // padding or centred. With fitHeight the object's own height becomes that
-// of the stack, which a scroll list's content needs. Arranged before every
-// layout pass (drawing and hit testing), so entries added in code take their
-// place at once.
+// of the stack, which a scroll list's content needs. Arranged by the layout
+// pass (CanvasLayout) at the end of every frame, so entries added in code
+// take their place before the frame is drawn or the next input hits them.
 #include "engine/core/Component.h"
 #include "engine/core/ComponentTypeBuilder.h"
 

@@ -1,6 +1,7 @@
 #include "game/core/AdManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/FindOrCreate.h"
 #include "engine/core/Log.h"
 #include "engine/services/ConsentService.h"
 #include "engine/services/MainThreadDispatcher.h"
@@ -166,16 +167,9 @@ AdManager::AdManager() {
 }
 
 AdManager& AdManager::Instance() {
-    if (AdManager* m = _instance.Get()) return *m;
-    engine::Engine& engine = engine::Engine::Get();
-    auto found = engine.FindComponents<AdManager>();
-    if (!found.empty()) {
-        _instance = found.front();
-        return *found.front();
-    }
-    AdManager& made = engine.CreateObject("AdManager").AddComponent<AdManager>();
-    _instance = made;
-    return made;
+    return *engine::FindOrCreate(_instance, [] {
+        return &engine::Engine::Get().CreateObject("AdManager").AddComponent<AdManager>();
+    });
 }
 
 bool AdManager::HasInstance() { return _instance.Get() != nullptr; }

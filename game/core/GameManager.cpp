@@ -106,11 +106,11 @@ void GameManager::LoadStage(int level) {
         return;
     }
     const StageDatabase::Stage& stage = _stages->GetStage(level);
-    if (!stage.enemy) {
+    EnemyBase* base = _enemyBase.Get();
+    if (base ? !base->SetEnemyFromStageData(stage) : !stage.HasEnemy()) {
         engine::Log::Error("Enemy prefab in StageDatabase.");
         return;
     }
-    if (EnemyBase* base = _enemyBase.Get()) base->SetEnemyFromStageData(stage);
     CannonballCount = stage.cannonballCount;
     ReloadCannon();
     CannonballLoaded = true;
@@ -121,10 +121,10 @@ void GameManager::LoadStage(int level) {
 // that can, as advancing past it would, and the record follows. When no
 // entry has a target the level stays, and the load reports it.
 int GameManager::SkipTargetlessStages(int level) {
-    if (!_stages || _stages->stages.empty() || _stages->GetStage(level).enemy) return level;
+    if (!_stages || _stages->stages.empty() || _stages->GetStage(level).HasEnemy()) return level;
     const int count = static_cast<int>(_stages->stages.size());
     for (int step = 1; step < count && level <= std::numeric_limits<int>::max() - step; ++step) {
-        if (!_stages->GetStage(level + step).enemy) continue;
+        if (!_stages->GetStage(level + step).HasEnemy()) continue;
         engine::Log::Warning("Stage {0} has no target; playing stage {1}", int64_t{level} + 1, int64_t{level} + step + 1);
         _data.CurrentStage = level + step;
         return level + step;

@@ -1,6 +1,7 @@
 #include "game/core/Managers.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/FindOrCreate.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/AppServicesClient.h"
@@ -11,16 +12,9 @@
 engine::Ref<Managers> Managers::_instance;
 
 Managers& Managers::Instance() {
-    if (Managers* m = _instance.Get()) return *m;
-    engine::Engine& engine = engine::Engine::Get();
-    auto found = engine.FindComponents<Managers>();
-    if (!found.empty()) {
-        _instance = found.front();
-        return *found.front();
-    }
-    Managers& made = engine.CreateObject("@Managers").AddComponent<Managers>();
-    _instance = made;
-    return made;
+    return *engine::FindOrCreate(_instance, [] {
+        return &engine::Engine::Get().CreateObject("@Managers").AddComponent<Managers>();
+    });
 }
 
 void Managers::OnCreate() {

@@ -15,6 +15,17 @@ const StageDatabase::Stage& StageDatabase::GetStage(int id) const {
     return stages[static_cast<size_t>(i)];
 }
 
+bool StageDatabase::Stage::HasEnemy() const {
+    return enemy || (!enemyPath.empty() && engine::Resources::FindFile<engine::ObjectTemplate>(enemyPath));
+}
+
+std::shared_ptr<const engine::ObjectTemplate> StageDatabase::Stage::LoadEnemy() const {
+    if (enemy || enemyPath.empty()) return enemy;
+    auto loaded = engine::Resources::Load<engine::ObjectTemplate>(enemyPath);
+    engine::Resources::Forget<engine::ObjectTemplate>(enemyPath);
+    return loaded;
+}
+
 std::shared_ptr<StageDatabase> StageDatabase::FromJson(const engine::JsonAsset& asset) {
     using nlohmann::json;
     const json& doc = asset.Document();
@@ -84,9 +95,9 @@ std::shared_ptr<StageDatabase> StageDatabase::FromJson(const engine::JsonAsset& 
                 bad("enemy", "expected a template's resource path");
                 continue;
             }
-            // A stage whose target cannot load stays in the list without one:
-            // the game flow reports it when the stage is played.
-            s.enemy = engine::Resources::Load<engine::ObjectTemplate>(e["enemy"].get<std::string>());
+            // Read when the stage is played; a stage whose target cannot
+            // load stays in the list, and the game flow reports it then.
+            s.enemyPath = e["enemy"].get<std::string>();
         }
         db->stages.push_back(std::move(s));
     }

@@ -20,11 +20,22 @@ public:
     struct Stage {
         std::string name;
         int id = 0;
+        // The target: a template built in code, or else the one at enemyPath
+        // (below), read when the stage loads.
         std::shared_ptr<const engine::ObjectTemplate> enemy;
         engine::Vec3 enemyOffset;
         float enemyScale = 1;
         int cannonballCount = 0;
         float rotationSpeed = 0;
+        // The catalogue holds no template and the cache keeps none, so only
+        // the stage in play takes memory for its target.
+        std::string enemyPath;
+
+        // A template built in code, or a file at enemyPath (a file that is
+        // there but cannot be read is told when the stage loads).
+        bool HasEnemy() const;
+        // The target's template; nullptr (logged) when it cannot be read.
+        std::shared_ptr<const engine::ObjectTemplate> LoadEnemy() const;
     };
 
     std::vector<Stage> stages;

@@ -57,14 +57,43 @@ void EnemyBase::OnPhysicsStep() {
     Owner().Rotate(engine::Vec3::Up(), _rotationSpeed * engine::Time::PhysicsStepLength());
 }
 
-void EnemyBase::SetEnemyFromStageData(const StageDatabase::Stage& stage) {
+namespace {
+
+// The pieces (children of a voxel, the target's children) a target leaves out.
+class PieceFilter final : public engine::TemplateFilter {
+public:
+    explicit PieceFilter(bool large) : _large(large) {}
+    bool LeaveOut(const engine::TemplateNode& node, int depth) const override {
+        if (depth != 2) return false;
+        static constexpr std::array<std::string_view, 4> kAlways{"Cube_cell.001", "Cube_cell.003", "Cube_cell.005",
+                                                                 "Cube_cell.006"};
+        static constexpr std::array<std::string_view, 2> kLarge{"Cube_cell", "Cube_cell.004"};
+        for (auto name : kAlways)
+            if (node.name == name) return true;
+        if (_large)
+            for (auto name : kLarge)
+                if (node.name == name) return true;
+        return false;
+    }
+
+private:
+    bool _large;
+};
+
+}  // namespace
+
+bool EnemyBase::SetEnemyFromStageData(const StageDatabase::Stage& stage) {
+    const std::shared_ptr<const engine::ObjectTemplate> enemyTemplate = stage.LoadEnemy();
+    if (!enemyTemplate) return false;
     DestroyEnemy();
     engine::SceneObject& self = Owner();
     self.SetLocalRotation(engine::Quat::Identity());
     self.SetLocalScale({stage.enemyScale, stage.enemyScale, stage.enemyScale});
     _rotationSpeed = stage.rotationSpeed;
-    if (!stage.enemy) return;
-    engine::SceneObject& target = stage.enemy->Instantiate(&self);
+    // Fewer pieces per voxel break off than the voxel template holds (fewer
+    // still on a large target): those are never copied in at all.
+    const PieceFilter filter(enemyTemplate->Root().children.size() > static_cast<size_t>(kLargeTarget));
+    engine::SceneObject& target = enemyTemplate->Instantiate(&self, &filter);
     enemyInstance = target;
     if (auto* enemy = target.GetComponent<Enemy>()) enemy->scale = stage.enemyScale;
 
@@ -74,20 +103,14 @@ void EnemyBase::SetEnemyFromStageData(const StageDatabase::Stage& stage) {
         if (const auto* voxel = target.Child(i).GetComponent<Voxel>()) colors.push_back(voxel->color);
     _symbols = ColorSymbols(colors);
     _marksDirty = true;
-    static constexpr std::array<std::string_view, 4> kAlways{"Cube_cell.001", "Cube_cell.003", "Cube_cell.005",
-                                                             "Cube_cell.006"};
-    static constexpr std::array<std::string_view, 2> kLarge{"Cube_cell", "Cube_cell.004"};
+    // The pieces stay hidden until their voxel breaks (each voxel hides them
+    // at its first frame too): hidden now, the physics never sees them.
     for (int i = 0; i < n; ++i) {
         engine::SceneObject& voxel = target.Child(i);
-        for (int c = 0; c < voxel.ChildCount(); ++c) {
-            engine::SceneObject& piece = voxel.Child(c);
-            bool remove = false;
-            for (auto name : kAlways) remove = remove || piece.Name() == name;
-            if (n > kLargeTarget)
-                for (auto name : kLarge) remove = remove || piece.Name() == name;
-            if (remove) piece.Destroy();
-        }
+        if (!voxel.GetComponent<Voxel>()) continue;
+        for (int c = 0; c < voxel.ChildCount(); ++c) voxel.Child(c).SetActive(false);
     }
+    return true;
 }
 
 engine::Color EnemyBase::GetColor() {
@@ -111,7 +134,8 @@ bool EnemyBase::GetIsDestroying() const {
 }
 
 void EnemyBase::DestroyEnemy() {
-    if (engine::SceneObject* target = enemyInstance.Get()) target->Destroy();
+    // At once where it can be: the next target is copied in right after.
+    if (engine::SceneObject* target = enemyInstance.Get()) engine::Engine::Get().DestroyNow(*target);
 }
 
 void EnemyBase::PlayDestroySound(bool isLong, float delay) {

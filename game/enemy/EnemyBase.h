@@ -31,7 +31,9 @@ public:
     std::shared_ptr<engine::AudioClip> _shortClip;
     std::shared_ptr<engine::AudioClip> _longClip;
 
-    void SetEnemyFromStageData(const StageDatabase::Stage& stage);
+    // Replaces the target with the stage's; false (the old one kept) when
+    // the stage's target cannot be read.
+    bool SetEnemyFromStageData(const StageDatabase::Stage& stage);
     engine::Color GetColor();
     bool IsDestroyed() const;
     bool GetIsDestroying() const;

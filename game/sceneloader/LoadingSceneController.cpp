@@ -4,6 +4,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FindOrCreate.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Time.h"
@@ -21,18 +22,8 @@ void LoadingSceneController::DescribeFields(engine::ComponentTypeBuilder<Loading
 }
 
 LoadingSceneController* LoadingSceneController::Instance() {
-    if (LoadingSceneController* current = instance.Get()) return current;
     // Hidden between loads, so inactive ones count too.
-    auto found = engine::Engine::Get().FindComponents<LoadingSceneController>(false);
-    LoadingSceneController* single = nullptr;
-    for (LoadingSceneController* c : found)
-        if (!c->IsDestroyPending() && !c->Owner().IsDestroyPending()) {
-            single = c;
-            break;
-        }
-    if (!single) single = Create();
-    instance = single;
-    return single;
+    return engine::FindOrCreate(instance, [] { return Create(); }, engine::FindInactive::Yes);
 }
 
 LoadingSceneController* LoadingSceneController::Create() {

@@ -5,20 +5,14 @@
 #include "game/core/GameManager.h"
 #include "game/core/Managers.h"
 
-namespace {
-void SetChildrenActive(engine::SceneObject& o, bool active) {
-    for (int i = 0; i < o.ChildCount(); ++i) o.Child(i).SetActive(active);
-}
-}  // namespace
-
 void DefeatUI::OnActivate() {
-    SetChildrenActive(Owner(), false);
+    Owner().SetChildrenActive(false);
     StartTask(ActivateDefeatUIAfterDelay(0.5f));
 }
 
 engine::FrameTask DefeatUI::ActivateDefeatUIAfterDelay(float delay) {
     co_await engine::Seconds{delay};
-    SetChildrenActive(Owner(), true);
+    Owner().SetChildrenActive(true);
     // The sound comes with the panel, after the miss of the last ball has
     // faded; only for a defeat (the screen also wakes for a moment while the
     // scene loads, before the flow closes it).

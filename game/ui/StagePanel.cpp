@@ -33,7 +33,7 @@ bool StagePanel::IsLocked() const {
     // A catalogue entry without a target (a malformed one) cannot be played.
     const StageDatabase* stages = game.GetStageDatabase();
     const bool known = stages && _stageIndex >= 0 && static_cast<size_t>(_stageIndex) < stages->stages.size();
-    return known && !stages->stages[static_cast<size_t>(_stageIndex)].enemy;
+    return known && !stages->stages[static_cast<size_t>(_stageIndex)].HasEnemy();
 }
 
 void StagePanel::ShowLockState() {

@@ -13,10 +13,6 @@
 
 namespace {
 
-void SetChildrenActive(engine::SceneObject& o, bool active) {
-    for (int i = 0; i < o.ChildCount(); ++i) o.Child(i).SetActive(active);
-}
-
 // Within the screen first (its contents are hidden when it first runs),
 // then among the active objects of the loaded scenes.
 engine::SceneObject* Lookup(const engine::SceneObject& screen, const char* path) {
@@ -36,7 +32,7 @@ void WinUI::DescribeFields(engine::ComponentTypeBuilder<WinUI>& t) {
 }
 
 void WinUI::OnActivate() {
-    SetChildrenActive(Owner(), false);
+    Owner().SetChildrenActive(false);
     StartTask(ActivateWinUIAfterDelay(1.5f));
     StartTask(ShowClaimEveryFrame());
 }
@@ -66,7 +62,7 @@ engine::FrameTask WinUI::ShowClaimEveryFrame() {
 
 engine::FrameTask WinUI::ActivateWinUIAfterDelay(float delay) {
     co_await engine::Seconds{delay};
-    SetChildrenActive(Owner(), true);
+    Owner().SetChildrenActive(true);
     if (engine::SceneObject* o = noThanks.Get()) o->SetActive(false);
     _reward = Managers::Game().GetReward();
     UiLabels::Write(text, "+ " + std::to_string(_reward));

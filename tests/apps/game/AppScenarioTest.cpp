@@ -183,6 +183,27 @@ TEST_F(AppScenarioTest, TheBotNowAndThenPicksAReachedStageFromTheListAndUsesTheI
     EXPECT_NE(after.find("\"Item\": 2"), std::string::npos) << "one rainbow ball used through the button: " << after;
 }
 
+// Headless frames draw nothing; drawing them anyway must not change play.
+// Seed 454 goes through the stage list (a laid-out list) and the item button.
+TEST_F(AppScenarioTest, AHeadlessRunPlaysTheSameWhetherOrNotItsFramesAreDrawn) {
+    CommandLine o = Options();
+    o.autoplay = true;
+    o.stages = 2;
+    o.seed = 454;
+    o.printStageLines = false;
+    std::vector<std::string> runs[2];
+    for (int drawn = 0; drawn < 2; ++drawn) {
+        fs::remove_all(data);
+        fs::create_directories(data);
+        WriteRecord(R"({"Stage": 1, "MaxStage": 1, "Money": 0, "Item": 3})");
+        o.headlessDraw = drawn == 1;
+        runs[drawn] = PlayThrough(o);
+    }
+    ASSERT_EQ(runs[1].size(), 2u);
+    EXPECT_EQ(runs[1][0].rfind("stage 1 won ", 0), 0u) << "the drawn run picked stage 1 from the list: " << runs[1][0];
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
 TEST_F(AppScenarioTest, NoRunOfAnyModeLosesAStoredRecord) {
     const std::string stored = R"({"Stage": 1, "MaxStage": 1, "Money": 500, "Item": 1, "Sound": 0})";
     struct Mode {

@@ -208,3 +208,46 @@ TEST_F(LifecycleTest, DestroyedObjectsFreeTheirIdsInDestroyOrderNotByAddress) {
     for (int i = 0; i < kCount; ++i)
         EXPECT_EQ(engine.CreateObject("new").Id().index, ids[static_cast<size_t>(i)].index) << "new object " << i;
 }
+
+// Destroys its target at once, from inside a frame.
+class Replacer : public Component {
+public:
+    static constexpr const char* kTypeName = "Replacer";
+    SceneObject* target = nullptr;
+    bool stillThereInTheFrame = false;
+    void OnFrame() override {
+        if (!target) return;
+        const Ref<SceneObject> t(*target);
+        Engine::Get().DestroyNow(*target);
+        stillThereInTheFrame = t.Get() != nullptr;
+        target = nullptr;
+    }
+};
+
+TEST_F(LifecycleTest, DestroyNowRemovesOnlyItsTreeAtOnceBetweenFrames) {
+    SceneObject& tree = engine.CreateObject("tree");
+    Make("leaf", &tree);
+    SceneObject& leafAlone = engine.CreateObject("alone", &tree);
+    SceneObject& other = engine.CreateObject("other");
+    leafAlone.Destroy();  // queued on its own, inside the tree
+    other.Destroy();      // queued outside it
+    const Ref<SceneObject> treeRef(tree), otherRef(other);
+    Journal().clear();
+    engine.DestroyNow(tree);
+    EXPECT_EQ(treeRef.Get(), nullptr);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"deactivate leaf", "destroyed leaf"})) << "hooks as for Destroy";
+    EXPECT_NE(otherRef.Get(), nullptr) << "what else was queued keeps its end of frame";
+    StepFrame();
+    EXPECT_EQ(otherRef.Get(), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyNowInsideAFrameWaitsForTheFramesEnd) {
+    SceneObject& target = engine.CreateObject("target");
+    Make("leaf", &target);
+    Replacer& r = engine.CreateObject("replacer").AddComponent<Replacer>();
+    r.target = &target;
+    const Ref<SceneObject> ref(target);
+    StepFrame();
+    EXPECT_TRUE(r.stillThereInTheFrame);
+    EXPECT_EQ(ref.Get(), nullptr);
+}

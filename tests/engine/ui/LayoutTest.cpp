@@ -197,11 +197,53 @@ TEST_F(UiScene, VerticalLayoutStacksChildrenFromTheTop) {
     layout.paddingLeft = layout.paddingRight = 40;
     for (int i = 0; i < 3; ++i) AddRect(list, "Entry" + std::to_string(i), {{}, {}, {}, {}, {0, 100.0f + i * 50}});
     list.Child(1).SetActive(false);  // inactive entries take no room
-    DrawQuads();                     // a layout pass arranges the list
+    Frame();                         // the frame's layout pass arranges the list
     EXPECT_FLOAT_EQ(layout.ContentHeight(), 20 + 100 + 10 + 200 + 5);
     EXPECT_TRUE(RectNear(list.GetComponent<RectTransform>()->ScreenRect(), {{0, 1920 - 335}, {1080, 1920}}));
     EXPECT_TRUE(RectNear(list.Child(0).GetComponent<RectTransform>()->ScreenRect(), {{40, 1800}, {1040, 1900}}));
     EXPECT_TRUE(RectNear(list.Child(2).GetComponent<RectTransform>()->ScreenRect(), {{40, 1590}, {1040, 1790}}));
+}
+
+// Adds an entry to its list from game code, during a frame.
+class AddsAnEntry : public Component {
+public:
+    static constexpr const char* kTypeName = "AddsAnEntry";
+    static void DescribeFields(ComponentTypeBuilder<AddsAnEntry>&) {}
+    void OnFrame() override {
+        if (added) return;
+        added = true;
+        SceneObject& e = Engine::Get().CreateObject("Added", list);
+        e.AddComponent<RectTransform>().sizeDelta = {0, 100};
+    }
+    SceneObject* list = nullptr;
+    bool added = false;
+};
+
+// No frame of these draws: input and code that reads a rectangle see the
+// layout all the same, as a headless run does.
+TEST_F(UiScene, ListsAreLaidOutEveryFrameWithoutADraw) {
+    SceneObject& canvas = AddCanvas();
+    SceneObject& list = AddRect(canvas, "List", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
+    list.AddComponent<VerticalLayout>();
+    // A list inside the list, fitting its own height: the outer one must
+    // stack it at the height it has after this frame's pass, not the last.
+    SceneObject& inner = AddRect(list, "Inner", {{}, {}, {}, {}, {0, 0}});
+    inner.AddComponent<VerticalLayout>();
+    for (int i = 0; i < 2; ++i) AddButton(inner, "Inner" + std::to_string(i), {{}, {}, {}, {}, {0, 100}});
+    AddButton(list, "Below", {{}, {}, {}, {}, {0, 100}});
+
+    // Built before the first frame: the first input already hits the laid-out list.
+    Tap({540, 1920 - 250});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Below"}));
+    EXPECT_TRUE(RectNear(list.Child(1).GetComponent<RectTransform>()->ScreenRect(), {{0, 1620}, {1080, 1720}}));
+
+    // An entry game code adds during a frame has its place by the frame's end.
+    RegisterComponent<AddsAnEntry>();
+    auto& adder = canvas.AddComponent<AddsAnEntry>();
+    adder.list = &list;
+    Frame();
+    ASSERT_TRUE(adder.added);
+    EXPECT_TRUE(RectNear(list.Child(2).GetComponent<RectTransform>()->ScreenRect(), {{0, 1520}, {1080, 1620}}));
 }
 
 }  // namespace

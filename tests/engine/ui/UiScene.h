@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
@@ -73,7 +74,9 @@ protected:
         Release(p);
         Frame();
     }
+    // Draws as a frame does: after the frame's layout pass.
     const std::vector<ScreenQuad>& DrawQuads() {
+        CanvasLayout::LayOutAll();
         device.BeginFrame({});
         renderer.Draw(device, Canvas::ScreenSize().x, Canvas::ScreenSize().y);
         return device.quads;

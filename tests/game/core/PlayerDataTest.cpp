@@ -71,7 +71,7 @@ TEST_F(PlayerDataTest, SaveThenLoadGivesTheSameRecordAndSoundTwoIsRewrittenAsZer
 
 TEST_F(PlayerDataTest, CatalogueLookupWraps) {
     StageDatabase db;
-    for (int i = 0; i < 3; ++i) db.stages.push_back({"s" + std::to_string(i), i, nullptr, {}, 1, 1, 0});
+    for (int i = 0; i < 3; ++i) db.stages.push_back({"s" + std::to_string(i), i, nullptr, {}, 1, 1, 0, {}});
     EXPECT_EQ(db.GetStage(0).name, "s0");
     EXPECT_EQ(db.GetStage(3).name, "s0");
     EXPECT_EQ(db.GetStage(7).name, "s1");

@@ -47,7 +47,7 @@ TEST(StageCatalogueValidation, NumbersThatDoNotFitTheirFieldKeepTheStagesPlaceWi
         ASSERT_EQ(db->stages.size(), 3u);
         EXPECT_EQ(db->stages[0].cannonballCount, 20);
         EXPECT_EQ(db->stages[1].name, "Second");
-        EXPECT_EQ(db->stages[1].enemy, nullptr) << "unplayable";
+        EXPECT_FALSE(db->stages[1].HasEnemy()) << "unplayable";
         EXPECT_EQ(db->stages[1].cannonballCount, 0) << "no field of the malformed entry is half read";
         EXPECT_EQ(db->stages[2].name, "Third");
         EXPECT_EQ(db->stages[2].cannonballCount, 30) << "a whole number written with a fraction part still reads";

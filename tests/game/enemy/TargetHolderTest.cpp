@@ -1,4 +1,10 @@
 #include "TargetFixture.h"
+#include <algorithm>
+
+#include "engine/core/EngineModule.h"
+#include "engine/core/ComponentTypeBuilder.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/core/GameManager.h"
 #include "game/core/Managers.h"
 #include "engine/render/MeshRenderer.h"
@@ -125,6 +131,53 @@ TEST_F(TargetHolderTest, VoxelsShowTheirColourAndHideTheirPiecesInIt) {
             EXPECT_EQ(ShownColour(piece), colour) << piece.Name();
         }
     }
+}
+
+// A target of thousands of voxels must not bring each voxel's hidden pieces
+// into the physics world for a frame (a body per voxel, then taken down).
+TEST_F(TargetHolderTest, HiddenPiecesNeverEnterThePhysicsWorld) {
+    // The most colliders the world held after any step.
+    struct Watch final : engine::EngineModule {
+        explicit Watch(engine::PhysicsWorld& w) : world(w) {}
+        void Simulate(float) override { most = std::max(most, world.Counts().colliders); }
+        engine::PhysicsWorld& world;
+        int most = 0;
+    } watch(physics);
+    engine.AddModule(watch);
+    std::vector<VoxelSpec> voxels;
+    for (int i = 0; i < 6; ++i) voxels.push_back({{i, 0, 0}, kRed});
+    // Pieces with colliders of their own, as the game's voxel has.
+    auto target = TargetTemplate(voxels);
+    engine::TemplateNode voxel = target->Root().children[0].base->Root();
+    for (engine::TemplateNode& piece : voxel.children)
+        piece.components.push_back({&engine::RegisterComponent<engine::BoxCollider>(), {}});
+    const auto withColliders = std::make_shared<engine::ObjectTemplate>(voxel);
+    for (engine::TemplateNode& v : target->Root().children) v.base = withColliders;
+    stage.enemy = target;
+    ASSERT_TRUE(holder->SetEnemyFromStageData(stage));
+    // The frame after the load steps the physics before the voxels' first frame.
+    engine.RunFrame(0.05f);
+    StepFrame();
+    engine.RemoveModule(watch);
+    ASSERT_GT(holder->enemyInstance->Child(0).ChildCount(), 0);
+    EXPECT_EQ(watch.most, 6) << "the voxels' own colliders only";
+}
+
+// The next stage's target is copied in only once the last one is gone, so
+// the largest target never shares memory with the one before it.
+TEST_F(TargetHolderTest, TheOutgoingTargetIsGoneBeforeTheNextIsCopiedIn) {
+    engine::SceneObject& first = SpawnTarget({{{0, 0, 0}, kRed}, {{1, 0, 0}, kBlue}, {{2, 0, 0}, kRed}});
+    const engine::Ref<engine::SceneObject> old(first);
+    const size_t withFirst = engine.ObjectCount();
+    const size_t firstObjects = 1 + 3 * (1 + static_cast<size_t>(first.Child(0).ChildCount()));
+    stage.enemy = TargetTemplate({{{0, 0, 0}, kBlue}});
+    // Between frames, as a click is handled.
+    ASSERT_TRUE(holder->SetEnemyFromStageData(stage));
+    EXPECT_EQ(old.Get(), nullptr) << "the old target is still there";
+    const size_t secondObjects = 1 + 1 + static_cast<size_t>(holder->enemyInstance->Child(0).ChildCount());
+    EXPECT_EQ(engine.ObjectCount(), withFirst - firstObjects + secondObjects);
+    StepFrame();
+    EXPECT_EQ(holder->enemyInstance->ChildCount(), 1);
 }
 
 TEST_F(TargetHolderTest, VoxelsHoldStillUnderGravity) {

@@ -49,7 +49,7 @@ protected:
         auto target = std::make_shared<engine::ObjectTemplate>();
         for (int i = 0; i < count; ++i) {
             const bool none = std::find(withoutTarget.begin(), withoutTarget.end(), i) != withoutTarget.end();
-            stages->stages.push_back({"Stage " + std::to_string(i + 1), i + 1, none ? nullptr : target, {}, 1, 5, 0});
+            stages->stages.push_back({"Stage " + std::to_string(i + 1), i + 1, none ? nullptr : target, {}, 1, 5, 0, {}});
         }
         engine::Resources::RegisterLoader<StageDatabase>(
             {".json"}, [stages](const engine::Resources::Source&) { return stages; });

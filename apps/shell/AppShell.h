@@ -1,0 +1,33 @@
+#pragma once
+// What the game and the authoring tool start the same way: the asset
+// loaders and component types every scene file may name, and the window
+// with its OpenGL device (or, headless, a manually stepped clock and a
+// device that draws nothing).
+#include <memory>
+#include <string>
+
+#include "engine/platform/Platform.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/render/RenderDevice.h"
+
+struct AppWindowOptions {
+    engine::Vec2Int size{540, 960};
+    bool headless = false;
+    engine::WindowMode mode = engine::WindowMode::Windowed;
+    std::string title = "Voxel Cannon";
+    // Said after "No window could be opened; " when there is no display.
+    std::string withoutWindow;
+};
+
+struct AppWindow {
+    std::unique_ptr<engine::Platform> platform;
+    std::unique_ptr<engine::RenderDevice> device;
+};
+
+class AppShell {
+public:
+    // The engine's loaders and components and the game's components.
+    static void RegisterTypes();
+    // False, logged, when no window or no OpenGL 3.3 could be had.
+    static bool OpenWindow(const AppWindowOptions& options, AppWindow& out);
+};
