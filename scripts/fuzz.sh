@@ -16,7 +16,7 @@ shift || true
 build="${VC_FUZZ_BUILD_DIR:-build-fuzz}"
 jobs="${VC_FUZZ_JOBS:-4}"
 all=(fuzz_json fuzz_template fuzz_scene fuzz_catalogue fuzz_preferences fuzz_saves
-     fuzz_mesh fuzz_material fuzz_png fuzz_font fuzz_wav)
+     fuzz_mesh fuzz_material fuzz_png fuzz_font fuzz_wav fuzz_consent fuzz_services fuzz_model)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
 
@@ -31,6 +31,8 @@ seeds_for() {
     fuzz_png) find assets -name '*.png' ;;
     fuzz_font) find assets/Fonts -name '*.ttf' ;;
     fuzz_wav) find assets/Audios -name '*.wav' ;;
+    fuzz_consent|fuzz_services) find fuzz/seeds/"${1#fuzz_}" -type f 2>/dev/null ;;
+    fuzz_model) find "$build/seeds/model" -type f 2>/dev/null ;;
   esac
 }
 
@@ -45,6 +47,16 @@ fi
 cmake --build "$build" -j6 --target "${targets[@]}"
 
 mkdir -p "$build/logs"
+# The model loader's seeds: each project model with its material and texture,
+# joined as the target splits them.
+mkdir -p "$build/seeds/model"
+for obj in assets/Models/*.obj; do
+  [ -f "$obj" ] || continue
+  base="${obj%.obj}"
+  seed="$build/seeds/model/$(basename "$base")"
+  [ -f "$seed" ] && continue
+  { cat "$obj"; printf '\n#--\n'; cat "$base.mtl" 2>/dev/null; printf '\n#--\n'; cat "$base.png" 2>/dev/null; } >"$seed"
+done
 run_one() {
   local t="$1"
   local corpus="$build/corpus/$t" findings="$build/findings/$t"
@@ -57,7 +69,7 @@ run_one() {
     local n; n=$(stat -c %s "$f")
     [ "$n" -gt "$max" ] && max=$n
   done
-  if "$build/fuzz/$t" "$corpus" -max_total_time="$seconds" -max_len="$max" -rss_limit_mb=4096 \
+  if "$build/fuzz/$t" "$corpus" -max_total_time="$seconds" -max_len="$max" -rss_limit_mb=2048 \
       -timeout=30 -artifact_prefix="$findings/" -print_final_stats=1 >"$build/logs/$t.log" 2>&1; then
     echo "$t: clean ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$build/logs/$t.log" | grep -o '[0-9]*$') runs)"
   else

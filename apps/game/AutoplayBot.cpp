@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/services/HouseAdvert.h"
+#include "engine/services/ServiceDialog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -46,6 +47,12 @@ bool Interactable(const Button& b) {
     return b.IsActiveAndEnabled() && b.interactable && CanvasGroup::AllowsInteraction(b.Owner());
 }
 
+bool HasButtonUnder(const SceneObject* screen) {
+    for (Button* b : Engine::Get().FindComponents<Button>())
+        if (Interactable(*b) && (b->Owner().IsDescendantOf(*screen) || &b->Owner() == screen)) return true;
+    return false;
+}
+
 // The topmost element under `p` is `owner` or lies inside it.
 bool TopmostIs(const SceneObject& owner, Vec2 p) {
     UiEvents* events = UiEvents::Current();
@@ -79,11 +86,11 @@ Vec2 AutoplayBot::Unsteady(Vec2 pixels) {
     return {pixels.x + dx, pixels.y + dy};
 }
 
-bool AutoplayBot::AimPixels(const Vec3& start, const Vec3& target, const Vec3& gravity, Vec2 screen, Vec2& pixels,
-                            Vec3& fireVector, float& flightSeconds) {
+bool AutoplayBot::AimPixels(const Vec3& start, const Vec3& target, const Vec3& gravity, const UiRect& column,
+                            Vec2& pixels, Vec3& fireVector, float& flightSeconds) {
     const float vz = ForwardSpeed();
     const float t = (target.z - start.z) / vz;
-    if (!(t > 0.01f) || screen.x <= 0 || screen.y <= 0) return false;
+    if (!(t > 0.01f) || column.Width() <= 0 || column.Height() <= 0) return false;
     const Vec3 d = target - start;
     fireVector = {d.x / t, (d.y - 0.5f * gravity.y * t * t) / t, vz};
     // GetDirection((nx, ny)) = (nx * 7.5, (ny / 0.6 + 1.1) * 15, vz), inverted.
@@ -92,7 +99,7 @@ bool AutoplayBot::AimPixels(const Vec3& start, const Vec3& target, const Vec3& g
     const Vec3 centre = Joystick::GetDirection({0, 0});
     const float nx = fireVector.x / unit.x;
     const float ny = (fireVector.y - centre.y) / upper.y * 0.6f;
-    pixels = {(nx + 1) * 0.5f * screen.x, (ny + 1) * 0.5f * screen.y};
+    pixels = {column.min.x + (nx + 1) * 0.5f * column.Width(), column.min.y + (ny + 1) * 0.5f * column.Height()};
     flightSeconds = t;
     return true;
 }
@@ -132,16 +139,68 @@ void AutoplayBot::Print(bool won, int stage, int shots, int score, int money) {
     _stageLoadedSinceLastLine = false;
 }
 
-void AutoplayBot::Frame(std::vector<InputEvent>& events) {
-    Managers* root = Managers::TryInstance();
-    if (!root || !root->_gameStarted) return;
-    if (!_subscribed) Subscribe();
-    GameManager& game = Managers::Game();
+bool AutoplayBot::AnswerDialog(std::vector<InputEvent>& events) {
+    if (ServiceDialog* dialog = ServiceDialog::FirstOpen()) {
+        _drag = Drag::None;
+        _waitingFor = "the dialog \"" + dialog->Owner().Name() + "\" to take a choice";
+        // Its buttons sit on a panel beside the backdrop that takes the pointer,
+        // so they are taken from the dialog itself; only those a click reaches
+        // (the loading screen may still lie over them).
+        std::vector<Button*> choices;
+        for (int i = 0; Button* b = dialog->ChoiceButton(i); ++i)
+            if (Interactable(*b) && TopmostAtCentre(b->Owner())) choices.push_back(b);
+        const double now = Time::UnscaledTime();
+        if (!choices.empty() && (_lastClick < 0 || now - _lastClick > 0.3)) {
+            Click(choices[std::uniform_int_distribution<size_t>(0, choices.size() - 1)(_rng)]->Owner(), events);
+            _lastClick = now;
+        }
+        return true;
+    }
+    return false;
+}
 
+void AutoplayBot::CheckProgress() {
+    const double now = Time::UnscaledTime();
+    int status = -1, stage = -1;
+    if (Managers* root = Managers::TryInstance(); root && root->_gameStarted) {
+        status = static_cast<int>(Managers::Game().CurrentGameStatus);
+        stage = Managers::Game().GetCurrentStage();
+    }
+    const int lines = static_cast<int>(_lines.size());
+    if (_progressAt < 0 || _shots != _progressShots || lines != _progressLines || status != _progressStatus ||
+        stage != _progressStage) {
+        _progressAt = now;
+        _progressShots = _shots;
+        _progressLines = lines;
+        _progressStatus = status;
+        _progressStage = stage;
+        return;
+    }
+    if (_stuck || now - _progressAt < _options.stuckSeconds) return;
+    _stuck = true;
+    const std::string waiting = _waitingFor.empty() ? "nothing it knows of" : _waitingFor;
+    Log::Error("Autoplay: no progress for {0:.0f} s of game time, waiting for {1}; giving up", now - _progressAt,
+               waiting);
+    if (_options.out) {
+        std::fprintf(_options.out, "stuck for %.0f s waiting for %s\n", now - _progressAt, waiting.c_str());
+        std::fflush(_options.out);
+    }
+    Engine::Get().RequestQuit();
+}
+
+void AutoplayBot::Frame(std::vector<InputEvent>& events) {
+    _waitingFor.clear();
+    FrameInner(events);
+    CheckProgress();
+}
+
+void AutoplayBot::FrameInner(std::vector<InputEvent>& events) {
+    if (_stuck) return;
     // An advert takes the whole screen: close it once it lets itself be
     // closed (a rewarded one after its reward), as a player would.
     if (HouseAdvert* shown = HouseAdvert::Showing()) {
         _drag = Drag::None;
+        _waitingFor = "an advert to let itself be closed";
         HouseAdvert& ad = *shown;
         Button* close = ad.CloseButton();
         const double now = Time::UnscaledTime();
@@ -156,10 +215,26 @@ void AutoplayBot::Frame(std::vector<InputEvent>& events) {
         }
         return;
     }
+    // A dialog can come before the game starts (the consent form at a first launch).
+    if (AnswerDialog(events)) return;
+    Managers* root = Managers::TryInstance();
+    if (!root || !root->_gameStarted) {
+        _waitingFor = "the game scene to start";
+        return;
+    }
+    if (!_subscribed) Subscribe();
+    GameManager& game = Managers::Game();
+    // Named first: what follows may wait on it without saying so.
+    if (SceneObject* alert = Engine::Get().Find("Canvas/OfflineAlert"); alert && alert->ActiveInHierarchy())
+        _waitingFor = "the offline alert to close (the network is unreachable)";
+    else if (Time::TimeScale() == 0)
+        _waitingFor = "game time, which stands still";
+
     // A prompt over the game (the review prompt of the third and sixth
     // stage) is answered as a player would, with one of its buttons.
     if (SceneObject* prompt = Engine::Get().Find("Canvas/ReviewPanel")) {
         _drag = Drag::None;
+        _waitingFor = "the review prompt to take a choice";
         const double now = Time::UnscaledTime();
         if ((_lastClick < 0 || now - _lastClick > 0.3) && ClickButtonUnder(prompt, events)) _lastClick = now;
         return;
@@ -230,11 +305,15 @@ void AutoplayBot::PlayShot(std::vector<InputEvent>& events) {
     Cannonball* cb = ball ? ball->GetComponent<Cannonball>() : nullptr;
     EnemyBase* base = game.GetEnemyBase();
     if (!game.CannonballLoaded || !cb || cb->hasFired || !base || base->GetIsDestroying() || base->IsDestroyed()) {
+        if (_waitingFor.empty()) _waitingFor = "a loaded ball and a target that is not breaking";
         _readySince = -1;
         return;
     }
     Joystick* shown = ShownStick();
-    if (!shown) return;  // not shown (a screen or the loading overlay is up)
+    if (!shown) {  // not shown (a screen or the loading overlay is up)
+        if (_waitingFor.empty()) _waitingFor = "the aiming control to show";
+        return;
+    }
     if (_readySince < 0) _readySince = Time::GameTime();
     if (Time::GameTime() - _readySince < _options.thinkSeconds) return;
     Vec2 p;
@@ -247,8 +326,15 @@ void AutoplayBot::PlayShot(std::vector<InputEvent>& events) {
         UiEvents* ui = UiEvents::Current();
         const auto hit = ui ? ui->Raycast({p.x, p.y - 24}) : std::nullopt;
         SceneObject* panel = hit ? hit->object : nullptr;
+        if (_waitingFor.empty())
+            _waitingFor = "the aiming control to be uncovered (" + (panel ? panel->Name() : std::string("nothing")) +
+                          " lies over it)";
         // The panel that covers it: the blocking element's ancestor just below its canvas.
         while (panel && panel->Parent() && panel->Parent()->Parent()) panel = panel->Parent();
+        // A backdrop beside the panel that holds the buttons: look under its
+        // whole canvas, unless that is the game's own (its buttons do other things).
+        if (panel && panel->Parent() && !stick.IsDescendantOf(*panel->Parent()) && !HasButtonUnder(panel))
+            panel = panel->Parent();
         if (panel && (_lastClick < 0 || now - _lastClick > 0.6) && ClickButtonUnder(panel, events)) _lastClick = now;
         return;
     }
@@ -300,10 +386,15 @@ bool AutoplayBot::PlanShot(Vec2& pixels) {
     if (order.size() > 32) order.resize(32);
     std::shuffle(order.begin(), order.begin() + std::min<size_t>(order.size(), 4), _rng);
 
-    // Joystick rectangle: a release outside it never reaches the control.
+    // Joystick rectangle: a release outside it never reaches the control. The
+    // aim spans its canvas's play column.
     UiRect area{{0, 0}, screen};
-    if (Joystick* shown = ShownStick())
+    UiRect column = area;
+    if (Joystick* shown = ShownStick()) {
         if (auto* rect = shown->Owner().GetComponent<RectTransform>()) area = rect->ScreenRect();
+        if (const Canvas* canvas = Canvas::RootOf(shown->Owner()); canvas && canvas->maxAspect > 0)
+            column = canvas->RootPlacement().ScreenRect();
+    }
 
     for (const auto& [z, c] : order) {
         float t = (holder.z + cells[c].offset.z - start.z) / ForwardSpeed();
@@ -315,7 +406,7 @@ bool AutoplayBot::PlanShot(Vec2& pixels) {
         Vec2 p;
         Vec3 v;
         float flight = 0;
-        if (!AimPixels(start, aim, g, screen, p, v, flight)) continue;
+        if (!AimPixels(start, aim, g, column, p, v, flight)) continue;
         if (p.x < area.min.x + 2 || p.x > area.max.x - 2 || p.y < area.min.y + 30 || p.y > area.max.y - 2) continue;
         // Follow the ball; the first cell it would touch decides the shot.
         const float step = 0.008f;
@@ -399,6 +490,7 @@ bool AutoplayBot::AttemptChoice(std::vector<InputEvent>& events) {
         }
         // Opening: wait for the list and its entries (built on its first frame).
         SceneObject* content = Engine::Get().Find("Canvas/StageSelect/StageList/Panel/View/Content");
+        if (_waitingFor.empty()) _waitingFor = "the stage list";
         if (!open || !content || content->ChildCount() == 0 || now - _menuSince < 0.3) {
             if (now - _menuSince > 3) _menu = Menu::None;  // it never opened: play on
             return _menu != Menu::None;
@@ -474,6 +566,7 @@ void AutoplayBot::HandleEnding(std::vector<InputEvent>& events) {
     const double now = Time::UnscaledTime();
     if (_lastClick >= 0 && now - _lastClick < 0.6) return;
     SceneObject* screen = _wonFlag ? game.GetWinUI() : game.GetDefeatUI();
+    if (_waitingFor.empty()) _waitingFor = _wonFlag ? "the win screen's buttons" : "the defeat screen's buttons";
     // The screens reveal their buttons over a few seconds; click one once shown.
     if (screen && screen->ActiveInHierarchy() && ClickButtonUnder(screen, events, _wonFlag ? nullptr : "Restart")) {
         _lastClick = now;

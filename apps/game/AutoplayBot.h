@@ -21,6 +21,7 @@
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 #include "engine/platform/InputEvent.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 class SceneObject;
@@ -43,6 +44,9 @@ public:
         // pixels of a 540x960 window (scaled with the window): a player's
         // unsteady hand. 0 aims exactly.
         float aimError = 0;
+        // Seconds of game time without progress (a shot, a stage ending or
+        // loading, the game's state moving on) after which the bot gives up.
+        double stuckSeconds = 60;
     };
 
     explicit AutoplayBot(Options options);
@@ -56,17 +60,24 @@ public:
     int Losses() const { return _losses; }
     // True once the stage limit is reached and the next stage is loaded.
     bool Done() const { return _done; }
+    // True once it gave up for want of progress; the run then quits and fails.
+    bool Stuck() const { return _stuck; }
+    // What it waits for this frame, as the stuck message names it.
+    const std::string& WaitingFor() const { return _waitingFor; }
 
     // Where a release must happen for the ball at `start` to reach `target`
     // `flightSeconds`-free: the forward speed is fixed, so the flight time is
     // the forward distance over it. False when the target is not ahead.
+    // `column` is the aiming control's play column in window pixels.
     static bool AimPixels(const engine::Vec3& start, const engine::Vec3& target, const engine::Vec3& gravity,
-                          engine::Vec2 screen, engine::Vec2& pixels, engine::Vec3& fireVector, float& flightSeconds);
+                          const engine::UiRect& column, engine::Vec2& pixels, engine::Vec3& fireVector,
+                          float& flightSeconds);
 
 private:
     enum class Drag { None, Pressed, Moved };
 
     void Subscribe();
+    void FrameInner(std::vector<engine::InputEvent>& events);
     // The aiming control while it shows (active and enabled), or none. Kept
     // between frames: looking it up walks every object of the scene.
     Joystick* ShownStick();
@@ -83,6 +94,11 @@ private:
     bool AttemptChoice(std::vector<engine::InputEvent>& events);
     void Click(const engine::SceneObject& button, std::vector<engine::InputEvent>& events);
     void Print(bool won, int stage, int shots, int score, int money);
+    // Answers an open service dialog (consent, privacy, review, a notice)
+    // with one of its choices, wherever they sit; true while one is open.
+    bool AnswerDialog(std::vector<engine::InputEvent>& events);
+    // Gives up once no progress came for stuckSeconds.
+    void CheckProgress();
 
     Options _options;
     std::mt19937_64 _rng;
@@ -94,6 +110,10 @@ private:
     int _wins = 0, _losses = 0;
     bool _subscribed = false;
     bool _done = false;
+    bool _stuck = false;
+    std::string _waitingFor;
+    double _progressAt = -1;  // game time of the last progress; -1: none yet
+    int _progressShots = -1, _progressLines = -1, _progressStatus = -2, _progressStage = -1;
 
     Drag _drag = Drag::None;
     engine::Vec2 _dragPoint;

@@ -12,6 +12,7 @@
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Portability.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/platform/HeadlessPlatform.h"
@@ -26,6 +27,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/ServiceWorker.h"
 #include "engine/store/DataFolder.h"
+#include "engine/store/DataFolderLock.h"
+#include "engine/services/ServiceDialog.h"
 #include "engine/store/Stores.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiEvents.h"
@@ -69,6 +72,7 @@ GameApp::~GameApp() {
     _render.reset();
     _device.reset();
     _stores.reset();
+    _dataLock.reset();
     _engine.reset();
     if (_audio) AudioDevice::SetCurrent(nullptr);
     _audio.reset();
@@ -76,7 +80,33 @@ GameApp::~GameApp() {
     _platform.reset();
 }
 
+bool GameApp::TakeDataFolder() {
+    const bool named = !_options.dataDir.empty();
+    _dataFolder = named ? std::filesystem::path(_options.dataDir) : DataFolder::Default();
+    DataFolderLock::Outcome outcome = DataFolderLock::Outcome::Unusable;
+    std::string problem;
+    _dataLock = DataFolderLock::Take(_dataFolder, outcome, problem);
+    if (outcome == DataFolderLock::Outcome::HeldByAnother) {
+        // Two writers would each save over the other's progress.
+        Log::Error("The data folder {0} is in use by another copy of the game; quit that one or use another --data-dir",
+                   _dataFolder.string());
+        return false;
+    }
+    if (outcome == DataFolderLock::Outcome::Unusable) {
+        if (named) {
+            Log::Error("The data folder {0} cannot be used: {1}", _dataFolder.string(), problem);
+            return false;
+        }
+        // The player did not choose this folder: playing unsaved beats not playing.
+        _notSavedReason = fmt::format("{0} cannot be used: {1}", _dataFolder.string(), problem);
+        Log::Warning("The data folder {0}; progress will not be saved", _notSavedReason);
+    }
+    return true;
+}
+
 bool GameApp::Start() {
+    // Before anything reads or writes a store, and before a window opens.
+    if (!TakeDataFolder()) return false;
     AppShell::RegisterTypes();
 
     AppWindowOptions window;
@@ -101,8 +131,7 @@ bool GameApp::Start() {
     Input::SetPlatform(_platform.get());
     QuitSignal::Install();
 
-    const std::filesystem::path data =
-        _options.dataDir.empty() ? DataFolder::Default() : std::filesystem::path(_options.dataDir);
+    const std::filesystem::path& data = _dataFolder;
     // Headless runs keep the services and scene reads in step with the
     // frames, so a seed replays a run line for line.
     ServiceWorker::SetLockstep(_options.headless);
@@ -118,7 +147,7 @@ bool GameApp::Start() {
     _physics = std::make_unique<PhysicsWorld>(*_engine);
     ConfigureGamePhysics();
     _scenes = std::make_unique<SceneManager>(*_engine);
-    _scenes->SetReadOnLoaderThread(!_options.headless);
+    _scenes->SetReadOnLoaderThread(!_options.headless && kBuildHasThreads);
     _stores = std::make_unique<Stores>(data);
     _engine->AddModule(*_stores);
     _render = std::make_unique<RenderWorld>(*_device);
@@ -130,6 +159,15 @@ bool GameApp::Start() {
     _uiRenderer = std::make_unique<UiRenderer>();
     _uiOverlay = std::make_unique<UiOverlay>(*_render, *_uiRenderer);
     ServiceSetup::StartInEngine(_options);
+    if (!_notSavedReason.empty()) {
+        ServiceDialogPlan plan;
+        plan.name = "ProgressNotSaved";
+        plan.title = "Progress not saved";
+        // The log names the folder and the error; the player needs the outcome.
+        plan.message = "The folder for saved progress cannot be made or written, so nothing is kept after you quit.";
+        plan.choices = {"Play anyway"};
+        ServiceDialog::Open(plan, {});
+    }
 
     _last = _rateWindowStart = _runStart = _platform->NowSeconds();
     if (_options.demo) {
@@ -169,7 +207,9 @@ bool GameApp::Capture(int& width, int& height, std::vector<std::uint8_t>& rgba) 
     return true;
 }
 
-bool GameApp::WriteScreenshot() {
+bool GameApp::WriteScreenshot() { return SaveScreenshot(_options.screenshot); }
+
+bool GameApp::SaveScreenshot(const std::string& path) {
     // The frame is drawn again now, as it stands at quit, whichever way the
     // run ended (the back buffer of a presented frame holds nothing certain).
     _render->DrawFrame();
@@ -178,11 +218,11 @@ bool GameApp::WriteScreenshot() {
         Log::Error("No screenshot: this run draws no pixels");
         return false;
     }
-    if (!WritePng(_options.screenshot, pixels->Width(), pixels->Height(), pixels->Pixels())) {
-        Log::Error("The screenshot could not be written to {0}", _options.screenshot);
+    if (!WritePng(path, pixels->Width(), pixels->Height(), pixels->Pixels())) {
+        Log::Error("The screenshot could not be written to {0}", path);
         return false;
     }
-    Log::Info("Screenshot written to {0}", _options.screenshot);
+    Log::Info("Screenshot written to {0}", path);
     return true;
 }
 
@@ -241,7 +281,7 @@ bool GameApp::Frame() {
     const float dt = fixedStep ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - _last, 0.0, 0.1));
     _last = now;
     _platform->SetTargetFrameRate(paced ? _engine->Settings().targetFrameRate : 0);
-    if (_options.headless) ServiceWorker::StepAll(std::chrono::nanoseconds(std::llround(dt * 1e9)));
+    if (_options.headless || ServiceWorker::ThreadlessMode()) ServiceWorker::StepAll(std::chrono::nanoseconds(std::llround(dt * 1e9)));
     _engine->RunFrame(dt);
     Present();
 
@@ -284,7 +324,9 @@ int GameApp::Finish() {
     }
     const bool shot = _options.screenshot.empty() || WriteScreenshot();
     _engine->Quit();
-    return shot ? 0 : 1;
+    if (!shot) return 1;
+    // A bot that gave up has not played what it was asked to.
+    return _bot && _bot->Stuck() ? 3 : 0;
 }
 
 int GameApp::Run() {

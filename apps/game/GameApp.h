@@ -6,8 +6,10 @@
 // limit, game code asking) quits the same way: OnQuit hooks, so the player
 // record is saved, then the stores are written.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "apps/game/CommandLine.h"
@@ -22,6 +24,7 @@ class RenderWorld;
 class PhysicsWorld;
 class SceneManager;
 class Stores;
+class DataFolderLock;
 class UiEvents;
 class UiRenderer;
 class UiOverlay;
@@ -45,6 +48,9 @@ public:
     // One frame: input, the bot, the engine's frame, presenting. False once
     // the run should end (quit asked for, frame limit reached).
     bool Frame();
+    // Draws the frame as it stands and writes it as a PNG; false, logged,
+    // when this run draws no pixels or the file cannot be written.
+    bool SaveScreenshot(const std::string& path);
     // Writes the screenshot asked for and quits; returns the exit code.
     int Finish();
     // Frames until the run ends, then Finish.
@@ -66,6 +72,8 @@ private:
     // False, logged, when the screenshot asked for could not be written.
     bool WriteScreenshot();
     void SetPaused(bool paused);
+    // Takes the data folder for this run; false, logged, when the run must not go on.
+    bool TakeDataFolder();
     // After a frame: presents it if it was drawn; else waits (see Present).
     void Present();
     static constexpr double kRateLogSeconds = 10.0;
@@ -93,6 +101,10 @@ private:
     std::unique_ptr<engine::PhysicsWorld> _physics;
     std::unique_ptr<engine::SceneManager> _scenes;
     std::unique_ptr<engine::Stores> _stores;
+    std::filesystem::path _dataFolder;
+    std::unique_ptr<engine::DataFolderLock> _dataLock;
+    // Why progress will not be saved this run (empty when it will be).
+    std::string _notSavedReason;
     std::unique_ptr<engine::UiEvents> _ui;
     std::unique_ptr<engine::UiRenderer> _uiRenderer;
     std::unique_ptr<engine::UiOverlay> _uiOverlay;

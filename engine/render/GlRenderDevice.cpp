@@ -1,9 +1,10 @@
 #include "engine/render/GlRenderDevice.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlHeaders.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -43,10 +44,12 @@ void SetColor3(int location, const Color& c, float scale = 1.0f) {
 }  // namespace
 
 std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(int multisamples) {
+#if !VC_GL_ES
     if (epoxy_gl_version() < 33) {
         Log::Error("GlRenderDevice: no current OpenGL 3.3 context");
         return nullptr;
     }
+#endif
     std::unique_ptr<GlRenderDevice> device(new GlRenderDevice());
     if (multisamples > 1) {
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -96,10 +99,18 @@ bool GlRenderDevice::Initialise() {
     glGenBuffers(1, &_faceInstanceBuffer);
     glGenBuffers(1, &_faceIndexBuffer);
     glGenTextures(1, &_faceBufferTexture);
+#if VC_GL_ES
+    // No buffer textures: the records go into rows of a 2D integer texture,
+    // sized at the first draw.
+    glBindTexture(GL_TEXTURE_2D, _faceBufferTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+#else
     glBindBuffer(GL_TEXTURE_BUFFER, _faceInstanceBuffer);
     glBufferData(GL_TEXTURE_BUFFER, sizeof(DrawBatcher::FaceInstance), nullptr, GL_STREAM_DRAW);
     glBindTexture(GL_TEXTURE_BUFFER, _faceBufferTexture);
     glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32UI, _faceInstanceBuffer);
+#endif
     glGenVertexArrays(1, &_lineVao);
     glGenBuffers(1, &_lineBuffer);
     glBindVertexArray(_lineVao);
@@ -237,7 +248,11 @@ void GlRenderDevice::SetShadingUniforms(const GlProgram& program) {
 void GlRenderDevice::ClearTargets() {
     const Color& c = _batcher.Setup().backdrop.bottom;
     glClearColor(c.r, c.g, c.b, 1.0f);
+#if VC_GL_ES
+    glClearDepthf(1.0f);
+#else
     glClearDepth(1.0);
+#endif
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
@@ -331,9 +346,31 @@ void GlRenderDevice::DrawFaceBatches(BlendMode pass) {
 
     EnsureFaceIndices(largest);
     glBindVertexArray(_faceVao);
+    size_t first = 0;
+#if VC_GL_ES
+    constexpr size_t kRow = GlShaderSource::kFaceRecordRowTexels;
+    constexpr size_t kTexelsPerFace = sizeof(Instance) / 16;
+    const size_t rows = (total * kTexelsPerFace + kRow - 1) / kRow;
+    _faceStaging.resize(rows * kRow * 4);
+    for (const auto& b : batches) {
+        if (b.blend != pass) continue;
+        std::memcpy(&_faceStaging[first * kTexelsPerFace * 4], b.instances.data(), b.instances.size() * sizeof(Instance));
+        first += b.instances.size();
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _faceBufferTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (rows > _faceTextureRows) {
+        _faceTextureRows = rows;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32UI, static_cast<GLsizei>(kRow), static_cast<GLsizei>(rows), 0,
+                     GL_RGBA_INTEGER, GL_UNSIGNED_INT, _faceStaging.data());
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(kRow), static_cast<GLsizei>(rows),
+                        GL_RGBA_INTEGER, GL_UNSIGNED_INT, _faceStaging.data());
+    }
+#else
     glBindBuffer(GL_TEXTURE_BUFFER, _faceInstanceBuffer);
     glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(total * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
-    size_t first = 0;
     for (const auto& b : batches) {
         if (b.blend != pass) continue;
         glBufferSubData(GL_TEXTURE_BUFFER, static_cast<GLintptr>(first * sizeof(Instance)),
@@ -342,6 +379,7 @@ void GlRenderDevice::DrawFaceBatches(BlendMode pass) {
     }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_BUFFER, _faceBufferTexture);
+#endif
     const GlProgram* current = nullptr;
     first = 0;
     for (const auto& b : batches) {

@@ -34,26 +34,38 @@ std::uint32_t BigEndian32(const std::uint8_t* p) {
            static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
 }
 
-// Empty "IDAT" chunks are allowed in a PNG file, but the image library copies
-// from a null pointer on meeting one before any data (undefined behaviour); they
-// hold nothing, so they are left out of what it sees.
-std::vector<std::uint8_t> WithoutEmptyDataChunks(std::span<const std::uint8_t> bytes) {
-    std::vector<std::uint8_t> out;
+// Walks the chunks up to "IEND" and refuses a file whose chunks do not fit in
+// it: the image library sizes its buffer from a data chunk's declared length
+// before it looks whether the file holds that much (2 GiB asked for by a file
+// of a few hundred bytes). Empty "IDAT" chunks are allowed in a PNG file, but
+// the library copies from a null pointer on meeting one before any data
+// (undefined behaviour); they hold nothing, so they are left out of `tidied`
+// (which stays empty when there are none).
+bool CheckChunks(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& tidied, std::string& error) {
     size_t copied = 0;
-    for (size_t at = 8; at + 12 <= bytes.size();) {
+    for (size_t at = 8;;) {
+        if (bytes.size() - at < 12) {
+            error = "the PNG file is cut short: it ends at byte " + std::to_string(bytes.size()) + " before its end chunk";
+            return false;
+        }
         const std::uint64_t length = BigEndian32(bytes.data() + at);
-        const bool emptyData = length == 0 && std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0;
-        if (emptyData) {
-            out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(copied),
-                       bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        if (length > bytes.size() - at - 12) {
+            error = "a PNG chunk at byte " + std::to_string(at) + " declares " + std::to_string(length) +
+                    " bytes, more than the file holds";
+            return false;
+        }
+        const std::uint8_t* type = bytes.data() + at + 4;
+        if (length == 0 && std::memcmp(type, "IDAT", 4) == 0) {
+            tidied.insert(tidied.end(), bytes.begin() + static_cast<std::ptrdiff_t>(copied),
+                          bytes.begin() + static_cast<std::ptrdiff_t>(at));
             copied = at + 12;
         }
-        if (length > bytes.size() - at - 12) break;
         at += 12 + static_cast<size_t>(length);
+        if (std::memcmp(type, "IEND", 4) == 0) break;
     }
-    if (copied == 0) return {};
-    out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(copied), bytes.end());
-    return out;
+    if (copied != 0)
+        tidied.insert(tidied.end(), bytes.begin() + static_cast<std::ptrdiff_t>(copied), bytes.end());
+    return true;
 }
 
 }  // namespace
@@ -79,7 +91,8 @@ bool PngDecoder::Decode(std::span<const std::uint8_t> bytes, int& width, int& he
         error = "the file is too large";
         return false;
     }
-    const std::vector<std::uint8_t> tidied = WithoutEmptyDataChunks(bytes);
+    std::vector<std::uint8_t> tidied;
+    if (!CheckChunks(bytes, tidied, error)) return false;
     if (!tidied.empty()) bytes = tidied;
     int x = 0, y = 0, channels = 0;
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &x, &y, &channels, 4);

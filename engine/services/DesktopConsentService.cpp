@@ -43,11 +43,14 @@ DesktopConsentService::DesktopConsentService(ServiceSettings& settings, const st
     StoreFile file(_dataFolder, kConsentFile);
     // A record that is not a consent answer is set aside and the user asked again.
     file.Load([this](const nlohmann::json& j) -> std::string {
-        if (!j.is_object() || !j.value("obtained", false) || !j.contains("personalised") ||
-            !j["personalised"].is_boolean())
+        // Each member is looked at for its type before it is read: a record of
+        // another shape must not stop the program at every launch.
+        const auto obtained = j.find("obtained"), personalised = j.find("personalised");
+        if (!j.is_object() || obtained == j.end() || !obtained->is_boolean() || !obtained->get<bool>() ||
+            personalised == j.end() || !personalised->is_boolean())
             return "not a consent record; the user will be asked again";
         _obtained = true;
-        _personalised = j["personalised"].get<bool>();
+        _personalised = personalised->get<bool>();
         return {};
     });
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -25,18 +26,25 @@ public:
     static constexpr const char* kTypeName = "ServiceDialog";
 
     static ServiceDialog& Open(const ServiceDialogPlan& plan, std::function<void(int choice)> onChosen);
+    // The earliest opened dialog still waiting for a choice, or null; cheap
+    // enough to ask every frame.
+    static ServiceDialog* FirstOpen();
+    ~ServiceDialog() override;
 
     const ServiceDialogPlan& Plan() const { return _plan; }
     // What a click on choice `index` does.
     void Choose(int index);
     Button* ChoiceButton(int index) const;
     bool IsOpen() const { return !_chosen; }
+    // Takes the backdrop beside it down too.
+    void OnDestroyed() override;
 
 private:
     ServiceDialogPlan _plan;
     std::function<void(int)> _onChosen;
     std::vector<Button*> _buttons;
     bool _chosen = false;
+    Ref<SceneObject> _backdrop;
 };
 
 }  // namespace engine

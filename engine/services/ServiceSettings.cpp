@@ -5,9 +5,11 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
+
+#include "engine/store/JsonFileReader.h"
+#include "engine/core/Portability.h"
 
 namespace engine {
 
@@ -211,10 +213,41 @@ bool Normalise(const SettingInfo& s, std::string_view value, std::string& out) {
     return false;
 }
 
-void Flatten(const nlohmann::json& j, const std::string& prefix, std::vector<std::pair<std::string, const nlohmann::json*>>& out) {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        std::string name = prefix.empty() ? it.key() : prefix + "." + it.key();
-        if (it->is_object()) Flatten(*it, name, out);
+// What goes into a message of text that came from outside: enough to
+// recognise it, never a whole 10 MB value.
+std::string Shorten(std::string_view text) {
+    constexpr size_t kShown = 40;
+    if (text.size() <= kShown) return std::string(text);
+    size_t cut = kShown;
+    // Not in the middle of a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return fmt::format("{}... ({} bytes)", text.substr(0, cut), text.size());
+}
+
+// The file is one object of settings, nested by the parts of their names; the
+// deepest real name has four parts.
+constexpr int kMaxFileDepth = 8;
+constexpr size_t kMaxFileBytes = 1u << 20;
+
+// Every leaf of `root` with its dotted name, depth first in key order (a
+// later entry for the same name wins), without recursion.
+void Flatten(const nlohmann::json& root, std::vector<std::pair<std::string, const nlohmann::json*>>& out) {
+    struct Level {
+        const nlohmann::json* object;
+        nlohmann::json::const_iterator next;
+        std::string prefix;
+    };
+    std::vector<Level> levels;
+    levels.push_back({&root, root.cbegin(), ""});
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next == level.object->cend()) {
+            levels.pop_back();
+            continue;
+        }
+        const auto it = level.next++;
+        std::string name = level.prefix.empty() ? it.key() : level.prefix + "." + it.key();
+        if (it->is_object()) levels.push_back({&*it, it->cbegin(), std::move(name)});
         else out.emplace_back(std::move(name), &*it);
     }
 }
@@ -250,12 +283,12 @@ void ServiceSettings::Reset() {
 bool ServiceSettings::Set(std::string_view name, std::string_view value, std::string& error) {
     const SettingInfo* s = Find(name);
     if (!s) {
-        error = fmt::format("unknown service setting \"{}\" (--help lists them)", name);
+        error = fmt::format("unknown service setting \"{}\" (--help lists them)", Shorten(name));
         return false;
     }
     std::string normal;
     if (!Normalise(*s, value, normal)) {
-        error = fmt::format("service setting {} wants {}, not \"{}\"", s->name, Describe(*s), value);
+        error = fmt::format("service setting {} wants {}, not \"{}\"", s->name, Describe(*s), Shorten(value));
         return false;
     }
     std::lock_guard lock(_mutex);
@@ -266,25 +299,24 @@ bool ServiceSettings::Set(std::string_view name, std::string_view value, std::st
 bool ServiceSettings::SetAssignment(std::string_view assignment, std::string& error) {
     const size_t eq = assignment.find('=');
     if (eq == std::string_view::npos || eq == 0) {
-        error = fmt::format("--service wants NAME=VALUE, not \"{}\"", assignment);
+        error = fmt::format("--service wants NAME=VALUE, not \"{}\"", Shorten(assignment));
         return false;
     }
     return Set(assignment.substr(0, eq), assignment.substr(eq + 1), error);
 }
 
 bool ServiceSettings::LoadFile(const std::filesystem::path& file, std::vector<std::string>& errors) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return true;
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        errors.push_back(fmt::format("{}: not a JSON object; the service settings keep their defaults", file.string()));
+    std::string problem;
+    const std::optional<std::string> text = JsonFileReader::ReadRegularFile(file, kMaxFileBytes, problem);
+    nlohmann::json j;
+    if (text && JsonFileReader::Parse(*text, kMaxFileDepth, j, problem) && !j.is_object()) problem = "not a JSON object";
+    if (!problem.empty()) {
+        errors.push_back(fmt::format("{}: {}; the service settings keep their defaults", file.string(), problem));
         return false;
     }
+    if (!text) return true;  // missing: every default
     std::vector<std::pair<std::string, const nlohmann::json*>> entries;
-    Flatten(j, "", entries);
+    Flatten(j, entries);
     bool ok = true;
     for (const auto& [name, value] : entries) {
         std::string spelled;

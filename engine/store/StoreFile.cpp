@@ -1,10 +1,14 @@
 #include "engine/store/StoreFile.h"
 
 #include "engine/core/Log.h"
+#include "engine/store/JsonFileReader.h"
 
 #include <nlohmann/json.hpp>
 #include <zlib.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,54 +49,6 @@ std::string Checksum(const nlohmann::json& values) {
     return fmt::format("{0}{1:08x}", ChecksumPrefix, static_cast<unsigned long>(crc));
 }
 
-// The file's bytes; nothing with `problem` set when it cannot be read, nothing
-// with `problem` empty when it is missing.
-std::optional<std::string> ReadBytes(const std::filesystem::path& path, std::string& problem) {
-    // Looked at before opening: opening a FIFO for reading waits for a writer.
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-        const int error = errno;
-        if (error != ENOENT && error != ENOTDIR) problem = "unreadable: " + OsErrorText(error);
-        return std::nullopt;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        problem = "not a regular file";
-        return std::nullopt;
-    }
-    // Non-blocking in case the path was swapped for a FIFO since the look.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        const int error = errno;
-        if (error != ENOENT) problem = "unreadable: " + OsErrorText(error);
-        return std::nullopt;
-    }
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        problem = "not a regular file";
-        return std::nullopt;
-    }
-    std::string content;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            problem = "unreadable: " + OsErrorText(errno);
-            close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        content.append(buffer, static_cast<size_t>(n));
-        if (content.size() > MaxFileBytes) {
-            close(fd);
-            problem = fmt::format("larger than {0} bytes", MaxFileBytes);
-            return std::nullopt;
-        }
-    }
-    close(fd);
-    return content;
-}
-
 }  // namespace
 
 StoreFile::StoreFile(const std::filesystem::path& folder, std::string_view fileName)
@@ -116,22 +72,10 @@ void StoreFile::RemoveStaleTemporaries() const {
 
 StoreFile::Outcome StoreFile::TryLoad(const std::filesystem::path& path, const ValuesReader& read,
                                       std::string& problem) const {
-    const std::optional<std::string> text = ReadBytes(path, problem);
+    const std::optional<std::string> text = JsonFileReader::ReadRegularFile(path, MaxFileBytes, problem);
     if (!text) return problem.empty() ? Outcome::Missing : Outcome::Unusable;
     nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        problem = fmt::format("not valid JSON, error at byte {0}", e.byte);
-        return Outcome::Unusable;
-    } catch (const nlohmann::json::exception& e) {
-        // A number beyond the range of a double, for one.
-        std::string what = e.what();
-        // Without the library's "[json.exception.out_of_range.406] " prefix.
-        if (const size_t end = what.find("] "); what.starts_with("[") && end != std::string::npos) what.erase(0, end + 2);
-        problem = "not usable JSON: " + what;
-        return Outcome::Unusable;
-    }
+    if (!JsonFileReader::Parse(*text, JsonFileReader::kDefaultMaxDepth, document, problem)) return Outcome::Unusable;
     if (!document.is_object()) {
         problem = "not a JSON object";
         return Outcome::Unusable;
@@ -152,7 +96,13 @@ StoreFile::Outcome StoreFile::TryLoad(const std::filesystem::path& path, const V
         }
         values = &*inner;
     }
-    problem = read(*values);
+    try {
+        problem = read(*values);
+    } catch (const nlohmann::json::exception& e) {
+        // A reader that took a value of the wrong type for its own: the file is
+        // not one of ours, which is no reason to stop the program.
+        problem = fmt::format("a value of the wrong type ({0})", e.what());
+    }
     return problem.empty() ? Outcome::Loaded : Outcome::Unusable;
 }
 
@@ -271,6 +221,11 @@ bool StoreFile::Write(const nlohmann::json& values) {
     if (syncResult != 0 && syncError != EINVAL && syncError != ENOTSUP) return Fail("cannot sync the folder", syncError);
 
     ++_writeCount;
+#ifdef __EMSCRIPTEN__
+    // In a browser the folder is a copy of the page's stored data; the page
+    // writes it back (coalescing a burst of writes into one).
+    EM_ASM({ if (Module.vcSaveData) Module.vcSaveData(); });
+#endif
     _currentIsBad = false;
     _lastError.clear();
     return true;

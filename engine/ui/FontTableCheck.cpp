@@ -68,10 +68,14 @@ bool ReadDirectory(const Range& font, Tables& t, FontTableCheck::Result& r) {
 }
 
 // The subtable the reader picks: Microsoft Unicode (full, then basic), else any Unicode one.
+// Every subtable it could pick is checked; the one it picks (the last listed
+// of those) must be in a format its glyph lookup knows, or no character would
+// map (and builds with assertions would stop).
 bool CheckCmap(const Range& cmap, FontTableCheck::Result& r) {
     if (!cmap.Has(0, 4)) return Fail(r, "the character map is cut short");
     const std::uint32_t count = cmap.U16(2);
     if (!cmap.Has(4, 8ull * count)) return Fail(r, "the character map's list is cut short");
+    std::int64_t pickedFormat = -1;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint64_t record = 4 + 8ull * i;
         const std::uint32_t platform = cmap.U16(record), encoding = cmap.U16(record + 2);
@@ -81,6 +85,7 @@ bool CheckCmap(const Range& cmap, FontTableCheck::Result& r) {
         if (!cmap.Has(offset, 4)) return Fail(r, "a character map subtable lies outside its table");
         const Range sub = cmap.From(offset);
         const std::uint32_t format = sub.U16(0);
+        pickedFormat = format;
         if (format == 0 || format == 4 || format == 6) {
             const std::uint32_t length = sub.U16(2);
             if (length < 6 || !sub.Has(0, length)) return Fail(r, "a character map subtable is cut short");
@@ -111,6 +116,9 @@ bool CheckCmap(const Range& cmap, FontTableCheck::Result& r) {
             if (!sub.Has(16, 12ull * sub.U32(12))) return Fail(r, "a character map subtable is cut short");
         }
     }
+    if (pickedFormat < 0) return Fail(r, "the font has no Unicode character map");
+    if (pickedFormat != 0 && pickedFormat != 4 && pickedFormat != 6 && pickedFormat != 12 && pickedFormat != 13)
+        return Fail(r, "its character map is of format " + std::to_string(pickedFormat) + ", which is not read");
     return true;
 }
 

@@ -1,6 +1,10 @@
 #include "game/objectgenerator/VoxelModelGenerator.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/ComponentTypeBuilder.h"
 #include "engine/core/DefaultText.h"
@@ -28,6 +32,36 @@ namespace {
 
 // The touching test's directions, in the order it tries them.
 constexpr Vec3 kDirections[6] = {{0, 1, 0}, {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+
+// The world-space area of the model's surface.
+double SurfaceArea(const SceneObject& model) {
+    const auto* renderer = model.GetComponent<engine::MeshRenderer>();
+    if (!renderer || !renderer->mesh) return 0;
+    const auto& positions = renderer->mesh->Positions();
+    const auto& indices = renderer->mesh->Indices();
+    double area = 0;
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const Vec3 a = model.TransformPoint(positions[indices[t]]);
+        const Vec3 b = model.TransformPoint(positions[indices[t + 1]]);
+        const Vec3 c = model.TransformPoint(positions[indices[t + 2]]);
+        area += 0.5 * static_cast<double>(engine::Cross(b - a, c - a).Magnitude());
+    }
+    return area;
+}
+
+// What this machine can still give: the kernel's estimate of memory
+// available without swapping, else the free pages.
+double AvailableMemoryBytes() {
+    if (std::FILE* f = std::fopen("/proc/meminfo", "r")) {
+        char line[256];
+        double kb = -1;
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "MemAvailable: %lf kB", &kb) == 1) break;
+        std::fclose(f);
+        if (kb >= 0) return kb * 1024.0;
+    }
+    return static_cast<double>(sysconf(_SC_AVPHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
 
 // Nearest integer, halves to even.
 int RoundHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); }
@@ -104,12 +138,28 @@ void VoxelModelGenerator::Voxelize() {
     if (!HasSetting()) return;
     const engine::Bounds bounds = original->GetComponent<engine::MeshRenderer>()->WorldBounds();
     double cells = 1;
-    for (int axis = 0; axis < 3; ++axis) cells *= std::ceil((bounds.max[axis] - bounds.min[axis]) / voxelSize);
-    if (cells > kMaxCells) {
-        Log::Error("VoxelModelGenerator: the grid over \"{0}\" would hold {1} cells, more than the limit of {2}",
-                   original->Name(), cells, kMaxCells);
+    for (int axis = 0; axis < 3; ++axis) {
+        cells *= std::ceil((bounds.max[axis] - bounds.min[axis]) / voxelSize);
+        // The grid's loops step by the voxel size: one too small to move a coordinate never ends.
+        if (bounds.min[axis] + voxelSize == bounds.min[axis] || bounds.max[axis] + voxelSize == bounds.max[axis]) {
+            Log::Error("VoxelModelGenerator: the voxel size {0} is too small for the coordinates of \"{1}\"", voxelSize,
+                       original->Name());
+            return;
+        }
+    }
+    // Only cells that touch the surface are made: a few per cell-sized patch
+    // of it, never more than the grid holds.
+    const double made = std::min(cells, kCellsPerSurfacePatch * SurfaceArea(*original) / (voxelSize * voxelSize));
+    const double needed = made * kBytesPerCell;
+    const double available = AvailableMemoryBytes();
+    if (needed > available) {
+        Log::Error("VoxelModelGenerator: the grid over \"{0}\" ({1} cells) would need about {2:.0f} MB for the cells "
+                   "it makes, more than the {3:.0f} MB of memory available",
+                   original->Name(), cells, needed / 1048576.0, available / 1048576.0);
         return;
     }
+    Log::Info("VoxelModelGenerator: {0} cells in the grid over \"{1}\", at most about {2:.0f} to make ({3:.0f} MB)", cells,
+              original->Name(), made, needed / 1048576.0);
     Log::Info("큐브 생성 시작");
     voxelModel->SetPosition(original->Position());
     CreateCubesAroundModel();
@@ -128,23 +178,44 @@ void VoxelModelGenerator::CreateCubesAroundModel() {
     const engine::Bounds bounds = original->GetComponent<engine::MeshRenderer>()->WorldBounds();
     const Vec3 m = bounds.min, M = bounds.max;
     engine::MeshCollider* collider = OriginalCollider();
+    // Nearly every cell of a fine grid lies away from the surface and would
+    // be made only to be removed again. A cell is tested where it would stand
+    // (worked out on a probe under the same parent, so the position is the
+    // one a made cell gets to the last bit) and made only when it touches.
+    SceneObject& probe = engine::Engine::Get().CreateObject("CellProbe", voxelModel.Get());
+    std::vector<Vec3> touching;
     for (float x = m.x; x < M.x; x += voxelSize) {
         for (float y = m.y; y < M.y; y += voxelSize) {
             for (float z = m.z; z < M.z; z += voxelSize) {
-                SceneObject& cell = MakeCell({x, y, z});
-                cell.SetPosition(cell.Position() + Owner().LocalScale() * 0.5f);
-                cell.AddComponent<VoxelPreProcessor>();
-                if (auto* box = cell.GetComponent<engine::BoxCollider>()) box->SetSize(box->Size() * voxelSensitivity);
+                probe.SetPosition({x, y, z});
+                probe.SetPosition(probe.Position() + Owner().LocalScale() * 0.5f);
                 ++currentVoxel;
                 if (currentVoxel % 100 == 0) Log::Info("Create voxel: {0} / {1}", currentVoxel, maxVoxelCount);
+                touching.clear();
+                if (!TouchingDirections(probe.Position(), collider, touching)) continue;
+                SceneObject& cell = MakeCell({x, y, z});
+                cell.SetPosition(cell.Position() + Owner().LocalScale() * 0.5f);
+                cell.AddComponent<VoxelPreProcessor>().touchingDirections = touching;
+                if (auto* box = cell.GetComponent<engine::BoxCollider>()) box->SetSize(box->Size() * voxelSensitivity);
             }
         }
     }
-    std::vector<SceneObject*> victims;
-    SceneObject& parent = *voxelModel;
-    for (int i = 0; i < parent.ChildCount(); ++i)
-        if (!IsTouchingOriginal(parent.Child(i), collider)) victims.push_back(&parent.Child(i));
-    DestroyVoxels(victims);
+    probe.SetParent(nullptr);
+    probe.Destroy();
+}
+
+bool VoxelModelGenerator::TouchingDirections(const Vec3& position, const engine::Collider* originalCollider,
+                                             std::vector<Vec3>& directions) const {
+    bool touching = false;
+    for (const Vec3& d : kDirections) {
+        engine::RaycastHit hit;
+        if (engine::Physics::Raycast(position + d * voxelSize, -d, hit, 2.0f * voxelSize) && hit.collider &&
+            hit.collider == originalCollider) {
+            directions.push_back(d);
+            touching = true;
+        }
+    }
+    return touching;
 }
 
 bool VoxelModelGenerator::IsTouchingOriginal(SceneObject& voxel, const engine::Collider* originalCollider) {
@@ -153,17 +224,7 @@ bool VoxelModelGenerator::IsTouchingOriginal(SceneObject& voxel, const engine::C
         Log::Error("VoxelPreProcessor component not found on voxel.");
         return false;
     }
-    bool touching = false;
-    const Vec3 position = voxel.Position();
-    for (const Vec3& d : kDirections) {
-        engine::RaycastHit hit;
-        if (engine::Physics::Raycast(position + d * voxelSize, -d, hit, 2.0f * voxelSize) && hit.collider &&
-            hit.collider == originalCollider) {
-            pre->touchingDirections.push_back(d);
-            touching = true;
-        }
-    }
-    return touching;
+    return TouchingDirections(voxel.Position(), originalCollider, pre->touchingDirections);
 }
 
 void VoxelModelGenerator::DestroyVoxels(const std::vector<SceneObject*>& victims) {

@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Vec3.h"
 
 namespace engine {
 template <typename T>
@@ -30,9 +31,14 @@ class VoxelModelGenerator final : public engine::Component {
 public:
     static constexpr const char* kTypeName = "VoxelModelGenerator";
     static void DescribeFields(engine::ComponentTypeBuilder<VoxelModelGenerator>& t);
-    // Step 1 makes a scene object per cell in one frame; beyond this many the
-    // authoring scene would stall for minutes (the batch voxeliser has no such limit).
-    static constexpr double kMaxCells = 262144;
+    // Step 1 makes a scene object only for a cell that touches the model; a
+    // grid is refused when the cells it would make need more memory than the
+    // machine has. A made cell (the game's voxel with its debris pieces, its
+    // collider and the touching directions) costs about this much
+    // (bench_voxel_tools, BM_GeneratorProjectModel), and the cells touching a
+    // surface number at most about this many per cell-sized patch of it.
+    static constexpr double kBytesPerCell = 8192;
+    static constexpr double kCellsPerSurfacePatch = 4;
 
     engine::Ref<engine::SceneObject> original;
     engine::Ref<engine::SceneObject> voxelModel;
@@ -73,6 +79,9 @@ private:
     bool HasSetting() const;
     engine::SceneObject& MakeCell(const engine::Vec3& worldPosition);
     engine::MeshCollider* OriginalCollider() const;
+    // The axis directions in which a cell at `position` touches the source model.
+    bool TouchingDirections(const engine::Vec3& position, const engine::Collider* originalCollider,
+                            std::vector<engine::Vec3>& directions) const;
 };
 
 }  // namespace ObjectGenerator

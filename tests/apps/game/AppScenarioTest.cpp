@@ -2,10 +2,13 @@
 // plays a stage to the end, a new run continues where it stopped, and no
 // run of any mode loses a stored record.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
-
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -17,6 +20,10 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/store/DataFolderLock.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/services/ServiceDialog.h"
 #include "game/core/GameManager.h"
 #include "game/core/Managers.h"
 
@@ -164,6 +171,28 @@ TEST_F(AppScenarioTest, AnUnsteadyBotUsesMoreBallsOnTheSameStages) {
         << " shots, " << unsteady.second << " lost";
 }
 
+// The aim spans the play column, so a landscape window (the same column,
+// letterboxed) plays the very run a phone does, shot for shot.
+TEST_F(AppScenarioTest, ALandscapeWindowPlaysTheSameRunAsAPhone) {
+    engine::Resources::SetRoot(RealAssets());
+    CommandLine o = Options();
+    o.autoplay = true;
+    o.stages = 2;
+    o.seed = 3;
+    o.printStageLines = false;
+    std::vector<std::string> runs[2];
+    const std::pair<int, int> sizes[2] = {{540, 960}, {1280, 720}};
+    for (int i = 0; i < 2; ++i) {
+        fs::remove_all(data);
+        fs::create_directories(data);
+        o.width = sizes[i].first;
+        o.height = sizes[i].second;
+        runs[i] = PlayThrough(o);
+    }
+    ASSERT_EQ(runs[0].size(), 2u);
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
 // Seed 454 draws, at its first attempt, the stage list and, at the next,
 // the item button: both must reach the game through the UI's clicks.
 TEST_F(AppScenarioTest, TheBotNowAndThenPicksAReachedStageFromTheListAndUsesTheItemButton) {
@@ -272,6 +301,143 @@ TEST_F(AppScenarioTest, GameCodeAskingToQuitEndsTheLoopAndTheQuitSaves) {
     EXPECT_EQ(Record().find("\"Money\": 7"), std::string::npos) << "saved before the quit";
     EXPECT_EQ(app.Finish(), 0);
     EXPECT_NE(Record().find("\"Money\": 7"), std::string::npos) << Record();
+}
+
+// A first launch asks for consent over whatever stage the record holds; the
+// bot answers the dialog wherever its buttons sit (the aim point of a late
+// stage lies on the dialog's backdrop, not on its panel) and plays on.
+TEST_F(AppScenarioTest, AtAFirstLaunchOnAnyStageTheBotAnswersTheConsentDialogAndPlays) {
+    engine::Resources::SetRoot(RealAssets());
+    // The record counts stages from 0, the stage lines from 1.
+    for (const int stage : {0, 11, 23, 33}) {
+        SCOPED_TRACE(stage);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        WriteRecord(R"({"Stage": )" + std::to_string(stage) + R"(, "MaxStage": )" + std::to_string(stage) + "}");
+        CommandLine o = Options();
+        o.autoplay = true;
+        o.stages = 1;
+        o.printStageLines = false;
+        const std::vector<std::string> lines = PlayThrough(o);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("stage " + std::to_string(stage + 1) + " ", 0), 0u) << lines[0];
+        EXPECT_TRUE(fs::exists(data / "consent.json")) << "the consent dialog was answered";
+    }
+}
+
+// Nothing can move while the network is unreachable (the offline alert stops
+// game time): the bot gives up after 60 s of game time, names what it was
+// waiting for, and the run ends with a failure instead of hanging.
+TEST_F(AppScenarioTest, ABotThatMakesNoProgressFor60SecondsSaysWhyAndTheRunFails) {
+    CommandLine o = Options();
+    o.autoplay = true;
+    o.stages = 1;
+    o.printStageLines = false;
+    o.serviceSettings = {"net.reachable=false"};
+    o.frames = 2 * 60 * 60;  // a bot that never gave up would end here, with 0
+    engine::LogCapture log;
+    GameApp app(o);
+    ASSERT_TRUE(app.Start());
+    EXPECT_EQ(app.Run(), 3);
+    ASSERT_NE(app.Bot(), nullptr);
+    EXPECT_TRUE(app.Bot()->Stuck());
+    EXPECT_TRUE(app.Bot()->Lines().empty());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no progress for 60 s of game time, waiting for the offline alert"));
+    // 60 s of game time at the fixed step, and not much more.
+    EXPECT_LT(app.FramesRun(), 60 * 60 + 60 * 30);
+}
+
+// Files anyone could leave in the data folder: each is reported, naming the
+// file, and the game starts and plays on its defaults.
+TEST_F(AppScenarioTest, HostileFilesInTheDataFolderAreReportedAndTheGameStillStarts) {
+    const struct {
+        const char* what;
+        const char* file;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"a consent answer that is a number", "consent.json",
+         [](const fs::path& p) { std::ofstream(p) << R"({"obtained": 1, "personalised": true})"; }},
+        {"service settings as a FIFO", "services.json", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }},
+        {"service settings linked to /dev/zero", "services.json",
+         [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"service settings nested 100,000 deep", "services.json",
+         [](const fs::path& p) { std::ofstream(p) << std::string(100000, '[') << std::string(100000, ']'); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        c.make(data / c.file);
+        CommandLine o = Options();
+        o.frames = 30;
+        engine::LogCapture log;
+        GameApp app(o);
+        ASSERT_TRUE(app.Start());
+        EXPECT_EQ(app.Run(), 0);
+        bool named = false;
+        for (const auto& e : log.Entries())
+            named |= e.level >= engine::LogLevel::Warning && e.text.find((data / c.file).string()) != std::string::npos;
+        EXPECT_TRUE(named) << "a warning or error names the file";
+    }
+}
+
+// A data folder a running copy holds is not touched at all: not read (a
+// damaged record would be set aside), not written, and the run is refused.
+TEST_F(AppScenarioTest, ADataFolderHeldByAnotherCopyIsNotTouchedAndTheRunIsRefused) {
+    WriteRecord("{\"Money\": 5");  // damaged: a read would set it aside
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(data)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    engine::DataFolderLock::Outcome outcome{};
+    std::string problem;
+    auto holder = engine::DataFolderLock::Take(data, outcome, problem);
+    ASSERT_NE(holder, nullptr) << problem;
+    const auto before = listing();
+    {
+        engine::LogCapture log;
+        GameApp app(Options());
+        EXPECT_FALSE(app.Start());
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, data.string()));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "in use by another copy"));
+    }
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(Record(), "{\"Money\": 5");
+
+    holder.reset();  // the other copy ends
+    CommandLine o = Options();
+    o.frames = 2;
+    GameApp app(o);
+    ASSERT_TRUE(app.Start());
+    EXPECT_EQ(app.Run(), 0);
+}
+
+// Without --data-dir the player chose no folder: when the usual one cannot be
+// made the game still plays, and says on screen once that nothing is kept.
+TEST_F(AppScenarioTest, AnUnusablePerUserFolderPlaysOnAndSaysSoOnScreen) {
+    std::ofstream(root / "not-a-folder") << "x";
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_DATA_HOME", (root / "not-a-folder").c_str(), 1);
+    CommandLine o = Options();
+    o.dataDir.clear();
+    o.frames = 30;
+    {
+        GameApp app(o);
+        const bool started = app.Start();
+        if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+        else ::unsetenv("XDG_DATA_HOME");
+        ASSERT_TRUE(started);
+        for (int i = 0; i < 5; ++i) app.Frame();
+        engine::SceneObject* notice = app.Engine().Find("ProgressNotSaved");
+        ASSERT_NE(notice, nullptr) << "said on screen";
+        auto* dialog = notice->GetComponent<engine::ServiceDialog>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_NE(dialog->Plan().message.find("nothing is kept"), std::string::npos) << dialog->Plan().message;
+        EXPECT_EQ(app.Finish(), 0);
+    }
 }
 
 }  // namespace

@@ -36,20 +36,29 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    std::string Log() const {
-        std::ifstream in(dir / "log.txt");
+    // Each run logs to a file of its own: a log left by an earlier run must
+    // never be taken for this one's.
+    static std::string Read(const fs::path& file) {
+        std::ifstream in(file);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
     }
 
-    // Runs the game with `args`; with `signal`, sends it once the demo is up.
-    Outcome Run(std::vector<std::string> args, int signal = 0) {
+    struct Child {
+        pid_t pid = -1;
+        fs::path log;
+    };
+
+    // Starts the game with `args` on this test's data folder, or on `data`.
+    Child Spawn(std::vector<std::string> args, const fs::path& data = {}) {
         args.insert(args.begin(), VC_GAME_EXE);
-        args.insert(args.end(), {"--data-dir", (dir / "data").string()});
-        const std::string logPath = (dir / "log.txt").string();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
+        args.insert(args.end(), {"--data-dir", (data.empty() ? dir / "data" : data).string()});
+        Child c;
+        c.log = dir / ("log-" + std::to_string(++runs) + ".txt");
+        const std::string logPath = c.log.string();
+        c.pid = ::fork();
+        if (c.pid == 0) {
             ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
             std::FILE* out = std::freopen(logPath.c_str(), "w", stdout);
@@ -60,36 +69,55 @@ protected:
             ::execv(argv[0], argv.data());
             std::_Exit(127);
         }
+        return c;
+    }
+
+    // Waits until the child has logged `line` (true) or ended (false).
+    static bool WaitForLine(const Child& c, const std::string& line) {
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        while (Clock::now() < deadline) {
+            if (Read(c.log).find(line) != std::string::npos) return true;
+            // Ended? Looked at without reaping it, so Wait still gets its status.
+            siginfo_t info{};
+            if (::waitid(P_PID, static_cast<id_t>(c.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == c.pid)
+                return Read(c.log).find(line) != std::string::npos;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    static Outcome Wait(const Child& c) {
         Outcome o;
         const auto deadline = Clock::now() + std::chrono::seconds(60);
-        bool signalled = signal == 0;
         int status = 0;
         for (;;) {
-            const pid_t done = ::waitpid(pid, &status, WNOHANG);
-            if (done == pid) break;
+            if (::waitpid(c.pid, &status, WNOHANG) == c.pid) break;
             if (Clock::now() > deadline) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &status, 0);
-                o.log = Log();
+                ::kill(c.pid, SIGKILL);
+                ::waitpid(c.pid, &status, 0);
+                o.log = Read(c.log);
                 ADD_FAILURE() << "the game did not end in time";
                 return o;
             }
-            // Signalled once the game has started its frame loop (the seed line comes first).
-            if (!signalled && Log().find("Random seed") != std::string::npos) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                ::kill(pid, signal);
-                signalled = true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         o.exited = WIFEXITED(status);
         o.code = o.exited ? WEXITSTATUS(status) : -1;
-        o.log = Log();
+        o.log = Read(c.log);
         return o;
+    }
+
+    // Runs the game with `args`; with `signal`, sends it once the frame loop
+    // is about to start (the seed line comes after the handler is installed).
+    Outcome Run(std::vector<std::string> args, int signal = 0) {
+        const Child c = Spawn(std::move(args));
+        if (signal != 0 && WaitForLine(c, "Random seed")) ::kill(c.pid, signal);
+        return Wait(c);
     }
     static bool NoWindowHere(const Outcome& o) { return o.log.find("No window could be opened") != std::string::npos; }
 
     fs::path dir;
+    int runs = 0;
 };
 
 TEST_F(GameRunTest, QuitSignalsEndEveryModeLikeANormalQuit) {
@@ -124,6 +152,49 @@ TEST_F(GameRunTest, TheScreenshotIsWrittenAtQuitOrTheRunFails) {
 
     const Outcome never = Run({"--frames", "0"});
     EXPECT_EQ(never.code, 2) << "a run that would never end is refused";
+}
+
+// One data folder, one writer: a second copy on a folder a running copy holds
+// says so and ends before it touches any store; a killed holder leaves
+// nothing behind that would stop the next start.
+TEST_F(GameRunTest, ASecondCopyOnAHeldDataFolderEndsAndAKilledHolderLeavesNothingToCleanUp) {
+    const Child holder = Spawn({"--headless"});
+    ASSERT_TRUE(WaitForLine(holder, "Random seed")) << Read(holder.log);
+    const Outcome second = Run({"--headless", "--frames", "2"});
+    EXPECT_TRUE(second.exited);
+    EXPECT_EQ(second.code, 1) << second.log;
+    EXPECT_NE(second.log.find("in use by another copy"), std::string::npos) << second.log;
+    EXPECT_NE(second.log.find((dir / "data").string()), std::string::npos) << "names the folder\n" << second.log;
+    EXPECT_EQ(second.log.find("Random seed"), std::string::npos) << "ended before it started the game";
+
+    ::kill(holder.pid, SIGKILL);
+    int status = 0;
+    ::waitpid(holder.pid, &status, 0);
+    const Outcome next = Run({"--headless", "--frames", "2"});
+    EXPECT_EQ(next.code, 0) << next.log;
+}
+
+// A folder named with --data-dir that cannot be made or written ends the run
+// at once: otherwise it would play on and never save.
+TEST_F(GameRunTest, ADataFolderThatCannotBeMadeOrWrittenEndsTheRunWithAClearMessage) {
+    std::ofstream(dir / "file") << "a file, not a folder";
+    const struct {
+        const char* what;
+        fs::path folder;
+        const char* reason;
+    } cases[] = {
+        {"under a file", dir / "file" / "data", "cannot be created"},
+        // A folder no user may make files in, whoever runs the test.
+        {"a folder that takes no files", "/proc", "no file can be written in it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome o = Wait(Spawn({"--headless", "--frames", "2"}, c.folder));
+        EXPECT_TRUE(o.exited);
+        EXPECT_EQ(o.code, 1) << o.log;
+        EXPECT_NE(o.log.find("The data folder " + c.folder.string() + " cannot be used"), std::string::npos) << o.log;
+        EXPECT_NE(o.log.find(c.reason), std::string::npos) << o.log;
+    }
 }
 
 }  // namespace

@@ -98,13 +98,24 @@ TEST(Texture, BadInputGivesNullWithAnError) {
 
 
 // A PNG signature and header chunk declaring the given size, then nothing useful.
-std::string PngHeader(std::uint32_t w, std::uint32_t h) {
-    std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (std::uint32_t v : {w, h})
-        for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>((v >> shift) & 0xFF);
-    b += std::string("\x08\x06\x00\x00\x00", 5) + std::string(4, '\0') + std::string(1500, 'x');
+std::string BigEndian(std::uint32_t v) {
+    std::string b;
+    for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>((v >> shift) & 0xFF);
     return b;
 }
+
+// The signature and a header chunk of an 8-bit RGBA image.
+std::string PngStart(std::uint32_t w, std::uint32_t h) {
+    return std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + BigEndian(w) + BigEndian(h) +
+           std::string("\x08\x06\x00\x00\x00", 5) + std::string(4, '\0');
+}
+
+// A chunk with a zero checksum (the decoder does not check it).
+std::string Chunk(const char* type, const std::string& data) {
+    return BigEndian(static_cast<std::uint32_t>(data.size())) + type + data + std::string(4, '\0');
+}
+
+std::string PngHeader(std::uint32_t w, std::uint32_t h) { return PngStart(w, h) + std::string(1500, 'x'); }
 
 struct HostileImage {
     const char* name;
@@ -121,7 +132,14 @@ TEST(Texture, HostileImageFilesAreRefusedWithAClearError) {
         {"one side over the limit", PngHeader(8193, 1), "at most 8192 per side"},
         {"no pixels", PngHeader(0, 16), "declares 0x16"},
         {"header cut short", PngHeader(4, 4).substr(0, 20), "cut short"},
-        {"pixel data that is not compressed data", PngHeader(4, 4), "cannot load"},
+        {"pixel data that is not compressed data", PngStart(4, 4) + Chunk("IDAT", std::string(1500, 'x')) + Chunk("IEND", ""),
+         "cannot load"},
+        {"garbage where the chunks should be", PngHeader(4, 4), "more than the file holds"},
+        // The decoder would size its buffer from the declared length before reading.
+        {"a data chunk declaring 2 GiB in a 228-byte file",
+         PngStart(4, 4) + BigEndian(0x7FFFFF00u) + "IDAT" + std::string(228 - 41, 'x'), "more than the file holds"},
+        {"an empty data chunk at the end without its checksum", PngStart(4, 4) + BigEndian(0) + "IDAT", "cut short"},
+        {"no end chunk", PngStart(4, 4) + Chunk("IDAT", std::string(20, 'x')), "before its end chunk"},
     };
     for (const HostileImage& c : cases) {
         SCOPED_TRACE(c.name);

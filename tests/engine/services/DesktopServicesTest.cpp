@@ -1,6 +1,7 @@
 // The desktop consent, review, reachability, URL and app-services services
 // as the game's components use them.
 #include <atomic>
+#include <nlohmann/json.hpp>
 #include <mutex>
 #include <thread>
 
@@ -10,6 +11,7 @@
 #include "engine/services/DesktopReviewService.h"
 #include "engine/services/DesktopUrlOpener.h"
 #include "engine/services/ServiceDialog.h"
+#include "engine/store/StoreFile.h"
 #include "tests/engine/services/ServiceFixture.h"
 #include "tests/engine/store/TempFolder.h"
 
@@ -107,6 +109,34 @@ TEST_F(DesktopServicesTest, TheAnswerIsRememberedInTheDataFolderAndACorruptRecor
     folder.WriteFile("consent.json", "{\"obtained\": tru");
     EXPECT_EQ(ask(), ConsentStatus::Required);
     EXPECT_EQ(folder.FilesStartingWith("consent.json.corrupt").size(), 1u) << "set aside, not lost";
+}
+
+// A record of another shape, with or without a good checksum, is set aside
+// and the player asked again: it never stops the game from starting.
+TEST_F(DesktopServicesTest, AConsentRecordOfTheWrongShapeIsSetAsideAndTheUserAskedAgain) {
+    const auto checksummed = [](const nlohmann::json& values) { return StoreFile::Serialise(values); };
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a number for obtained", R"({"obtained": 1, "personalised": true})"},
+        {"a string for obtained, checksummed", checksummed({{"obtained", "yes"}, {"personalised", true}})},
+        {"a number for personalised, checksummed", checksummed({{"obtained", true}, {"personalised", 0}})},
+        {"obtained false", R"({"obtained": false, "personalised": true})"},
+        {"an array", "[true, true]"},
+        {"nested too deep", "{\"obtained\": " + std::string(200000, '[') + std::string(200000, ']') + "}"},
+    };
+    for (const auto& c : cases) {
+        test::TempFolder folder;
+        folder.WriteFile("consent.json", c.bytes);
+        auto service = std::make_shared<DesktopConsentService>(Services::Settings(), folder.Path());
+        Services::SetConsent(service);
+        Replies replies;
+        service->RequestConsentInfoUpdate({}, replies.Note("update"));
+        SettleConsent();
+        EXPECT_EQ(service->GetConsentStatus(), ConsentStatus::Required) << c.what;
+        EXPECT_EQ(folder.FilesStartingWith("consent.json.corrupt").size(), 1u) << c.what << ": set aside";
+    }
 }
 
 TEST_F(DesktopServicesTest, NoConsentRequiredMeansNothingIsShown) {

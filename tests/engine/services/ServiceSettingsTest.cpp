@@ -2,8 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+
+#include <sys/stat.h>
 
 #include "engine/services/ServiceSettings.h"
+#include "tests/engine/store/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -68,6 +72,20 @@ TEST(ServiceSettingsFile, AppliesGoodEntriesFlatOrNestedAndReportsTheRest) {
     std::filesystem::remove(file);
 }
 
+// The same name flat and nested: the entries apply in key order, depth first,
+// so the flat one (its key sorts after the nested one's parent) wins, and
+// deeper nesting still reaches the names.
+TEST(ServiceSettingsFile, NestedAndFlatEntriesApplyInKeyOrder) {
+    test::TempFolder folder;
+    const auto file = folder.Path() / ServiceSettings::kFileName;
+    std::ofstream(file) << R"({"ads": {"fill": 0.5, "fail": {"interstitial": {"load": 2}}}, "ads.fill": 0.25})";
+    ServiceSettings settings;
+    std::vector<std::string> errors;
+    EXPECT_TRUE(settings.LoadFile(file, errors)) << (errors.empty() ? "" : errors[0]);
+    EXPECT_EQ(settings.GetNumber("ads.fill"), 0.25);
+    EXPECT_EQ(settings.GetInt("ads.fail.interstitial.load"), 2);
+}
+
 TEST(ServiceSettingsFile, ACorruptFileLeavesTheDefaultsAndAMissingOneIsFine) {
     const auto file = std::filesystem::temp_directory_path() / "vc_services_corrupt.json";
     std::ofstream(file) << "{ \"ads.fill\": 0.5, ";
@@ -80,6 +98,54 @@ TEST(ServiceSettingsFile, ACorruptFileLeavesTheDefaultsAndAMissingOneIsFine) {
     errors.clear();
     EXPECT_TRUE(settings.LoadFile(file, errors));
     EXPECT_TRUE(errors.empty());
+}
+
+// A settings file anyone could have put there: each is refused at once with a
+// short reason, the defaults stay and the game goes on to start.
+TEST(ServiceSettingsFile, AHostileFileIsRefusedQuicklyWithAShortReason) {
+    const std::string halfAMegabyte(512u << 10, 'x');
+    const struct {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* reason;
+    } cases[] = {
+        {"a FIFO", [](const auto& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+        {"a link to /dev/zero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "not a regular file"},
+        {"a 2 GB file",
+         [](const auto& p) {
+             std::ofstream(p) << "{}";
+             std::filesystem::resize_file(p, 2ull << 30);
+         },
+         "larger than"},
+        {"nested 100,000 deep",
+         [](const auto& p) { std::ofstream(p) << std::string(100000, '{') << std::string(100000, '}'); },
+         "nested more than"},
+        {"a number beyond range", [](const auto& p) { std::ofstream(p) << R"({"ads.fill": 1e999})"; },
+         "1e999"},
+        {"not an object", [](const auto& p) { std::ofstream(p) << "[0.5]"; }, "not a JSON object"},
+        {"a 10 MB file", [](const auto& p) { std::ofstream(p) << R"({"store.host": ")" << std::string(10u << 20, 'x') << "\"}"; },
+         "larger than"},
+        {"a long value", [&](const auto& p) { std::ofstream(p) << R"({"store.host": ")" << halfAMegabyte << "\"}"; },
+         "store.host"},
+        {"a long name", [&](const auto& p) { std::ofstream(p) << R"({")" << halfAMegabyte << "\": 1}"; },
+         "unknown service setting"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder folder;
+        const auto file = folder.Path() / ServiceSettings::kFileName;
+        c.make(file);
+        ServiceSettings settings;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(settings.LoadFile(file, errors));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0].substr(0, 300);
+        EXPECT_NE(errors[0].find(file.string()), std::string::npos) << "names the file";
+        EXPECT_LT(errors[0].size(), 300u) << "says what is wrong, briefly";
+        EXPECT_EQ(settings.GetString("store.host"), "store.voxelcannon.example");
+        EXPECT_EQ(settings.GetNumber("ads.fill"), 1.0);
+    }
 }
 
 TEST(ServiceSettingsHelp, ListsEveryNameTheTesterNeeds) {

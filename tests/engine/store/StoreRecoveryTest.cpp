@@ -78,7 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"ChecksumWithoutValues", R"({"checksum": "crc32:00000000"})"},
                       HostileCase{"ChecksumBesideOtherKeys",
                                   R"({"checksum": "crc32:00000000", "values": {}, "Money": 5})"},
-                      HostileCase{"Empty", ""}),
+                      HostileCase{"Empty", ""},
+                      // Checking the checksum walks the values: a million levels would overflow the stack.
+                      HostileCase{"NestedAMillionDeepInTheNewForm",
+                                  R"({"checksum": "crc32:00000000", "values": {"Money": )" + std::string(1000000, '[') +
+                                      std::string(1000000, ']') + "}}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class HostileSaveFile : public ::testing::TestWithParam<HostileCase> {
@@ -183,6 +187,22 @@ TEST(StoreRecovery, FifoInPlaceOfTheFileIsSetAsideWithoutWaiting) {
     EXPECT_EQ(store.GetInt("Money"), 120);
     EXPECT_EQ(folder.FilesStartingWith("preferences.json.corrupt-").size(), 1u);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "not a regular file"));
+}
+
+// The nesting cap counts arrays and objects, not brackets inside strings: a
+// saved text full of them loads again as it was.
+TEST(StoreRecovery, BracketsInsideAStoredTextAreNotNesting) {
+    test::TempFolder folder;
+    const std::string text = std::string(500, '[') + "\"{\\" + std::string(500, '{');
+    {
+        SaveStore store(folder.Path());
+        store.SetString("name", text);
+        ASSERT_TRUE(store.Flush());
+    }
+    LogCapture log;
+    SaveStore store(folder.Path());
+    EXPECT_EQ(store.GetString("name"), text);
+    EXPECT_TRUE(folder.FilesStartingWith("save.json.corrupt-").empty());
 }
 
 TEST(StoreRecovery, FileOfTheEarlierFormLoadsAndIsRewrittenWithAChecksum) {

@@ -179,18 +179,50 @@ TEST_F(Generator, ACellWithoutPreProcessorCountsAsNotTouching) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "VoxelPreProcessor component not found on voxel."));
 }
 
-TEST_F(Generator, AVoxelSizeOfZeroOrAGridPastTheLimitMakesNoCells) {
+struct GridCase {
+    const char* name;
+    float voxelSize;
+    const char* error;  // empty: the grid runs
+};
+
+class GeneratorGrid : public GeneratorScene, public ::testing::WithParamInterface<GridCase> {};
+
+// A grid is refused only when the cells it would make do not fit in memory
+// (saying both figures), or when it cannot be walked at all.
+TEST_P(GeneratorGrid, IsRefusedOnlyWhenItCannotBeWalkedOrItsCellsWouldNotFitInMemory) {
+    const GridCase& c = GetParam();
     auto& g = Setup(Box({0, 0, 0}, {2, 2, 2}), Plain(Color::White()));
-    g.voxelSize = 0;
+    g.voxelSize = c.voxelSize;
     Press(Key::Return);
-    EXPECT_EQ(Cells().ChildCount(), 0);
-    EXPECT_FALSE(g._insideCheckReady);
-    g.voxelSize = 0.01f;  // 200^3 cells
-    Press(Key::Return);
-    EXPECT_EQ(Cells().ChildCount(), 0);
-    EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "VoxelModelGenerator: the grid over \"Model\" would hold 8000000 cells, more than the limit of 262144"));
+    if (*c.error) {
+        EXPECT_EQ(Cells().ChildCount(), 0);
+        EXPECT_FALSE(g._insideCheckReady);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.error));
+        return;
+    }
+    EXPECT_TRUE(g._insideCheckReady);
+    EXPECT_EQ(g.currentVoxel, 70 * 70 * 70);
+    // Only cells near the faces are made, and each of them touches.
+    const int made = Cells().ChildCount();
+    EXPECT_GT(made, 1000);
+    EXPECT_LT(made, 70 * 70 * 70 / 10);
+    for (int i = 0; i < made; ++i) {
+        const auto* pre = Cells().Child(i).GetComponent<VoxelPreProcessor>();
+        ASSERT_NE(pre, nullptr);
+        EXPECT_FALSE(pre->touchingDirections.empty());
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GeneratorGrid,
+    ::testing::Values(GridCase{"VoxelSizeZero", 0, "the voxel size 0 is not above 0"},
+                      GridCase{"VoxelSizeTooSmallToMoveACoordinate", 1e-9f, "is too small for the coordinates"},
+                      // 4000^3 cells, some 4 x 10^8 of them on the surface: terabytes.
+                      GridCase{"CellsThatWouldNotFitInMemory", 0.0005f, "MB of memory available"},
+                      // 70^3 cells, past what a cell object for each could hold; a few
+                      // tens of thousands on the surface are made.
+                      GridCase{"ThreeHundredThousandCells", 2.0f / 70, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Generator, LegacyFillStartsOneCellBelowTheBoundsWithoutTestingOrCounting) {
     Setup(Box({0, 0, 0}, {2, 2, 2}), Plain(Color::White()));

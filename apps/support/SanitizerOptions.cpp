@@ -1,4 +1,5 @@
-// Linked into every test program of the sanitizer builds. Each sanitizer reads the
+// Linked into every executable of the sanitizer builds (the game, the authoring
+// tool, the content tools, every test program). Each sanitizer reads the
 // project's suppressions for it (scripts/lsan-suppressions.txt for the leak check
 // of the address build, scripts/tsan-suppressions.txt for the thread build), and
 // the GL driver is kept loaded to the end: it leaks nothing while loaded (its one
