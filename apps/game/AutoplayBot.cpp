@@ -72,7 +72,19 @@ bool TopmostAtCentre(const SceneObject& object) {
 }  // namespace
 
 AutoplayBot::AutoplayBot(Options options, const StageLines& lines)
-    : _options(options), _stageLines(lines), _rng(options.seed), _choiceRng(options.seed ^ 0x9e3779b97f4a7c15ull) {}
+    : _options(options), _stageLines(lines), _rng(options.seed), _choiceRng(options.seed ^ 0x9e3779b97f4a7c15ull),
+      _handRng(options.seed ^ 0xc2b2ae3d27d4eb4full) {}
+
+Vec2 AutoplayBot::Unsteady(Vec2 pixels) {
+    if (_options.aimError <= 0) return pixels;
+    // Pixels at 540x960, scaled as the portrait column is.
+    const Vec2Int screen = Canvas::ScreenSize();
+    const float scale = std::min(static_cast<float>(screen.x) / 540.0f, static_cast<float>(screen.y) / 960.0f);
+    std::normal_distribution<float> spread(0.0f, _options.aimError * scale);
+    const float dx = spread(_handRng);
+    const float dy = spread(_handRng);
+    return {pixels.x + dx, pixels.y + dy};
+}
 
 bool AutoplayBot::AimPixels(const Vec3& start, const Vec3& target, const Vec3& gravity, const UiRect& column,
                             Vec2& pixels, Vec3& fireVector, float& flightSeconds) {
@@ -240,7 +252,7 @@ void AutoplayBot::PlayShot(std::vector<InputEvent>& events) {
     }
     if (_drag == Drag::Moved) {
         Vec2 p = _dragPoint;
-        if (PlanShot(p)) _dragPoint = p;
+        if (PlanShot(p)) _dragPoint = Unsteady(p);
         events.push_back(InputEvent::PointerMove(_dragPoint));
         events.push_back(InputEvent::PointerUp(_dragPoint));
         _drag = Drag::None;

@@ -44,6 +44,10 @@ public:
         // Told when the bot acts as an end screen's buttons would (see
         // ActAsEndingButtons), so a recording can do the same.
         std::function<void(bool won)> onEndingShortcut;
+        // Standard deviation of a Gaussian offset of each release point, in
+        // pixels of a 540x960 window (scaled with the window): a player's
+        // unsteady hand. 0 aims exactly.
+        float aimError = 0;
         // Seconds of game time without progress (a shot, a stage ending or
         // loading, the game's state moving on) after which the bot gives up.
         double stuckSeconds = 60;
@@ -90,6 +94,8 @@ private:
     void PlayShot(std::vector<engine::InputEvent>& events);
     void HandleEnding(std::vector<engine::InputEvent>& events);
     bool PlanShot(engine::Vec2& pixels);
+    // The release point as an unsteady hand lets go of it.
+    engine::Vec2 Unsteady(engine::Vec2 pixels);
     // A seeded pick among the interactable buttons under `screen`, leaving out
     // those whose name holds `avoid` while there are others.
     bool ClickButtonUnder(engine::SceneObject* screen, std::vector<engine::InputEvent>& events,
@@ -108,6 +114,8 @@ private:
     std::mt19937_64 _rng;
     // Its own stream, so the shots of a seed stay as they were until a choice fires.
     std::mt19937_64 _choiceRng;
+    // And one for the hand, so an aim error leaves the other choices as they were.
+    std::mt19937_64 _handRng;
     bool _subscribed = false;
     bool _done = false;
     bool _stuck = false;

@@ -127,6 +127,14 @@ const Flag kFlags[] = {
          o.stages = static_cast<int>(n);
          return true;
      }},
+    {"--bot-aim-error", "PX", "with --autoplay: the bot's release point strays by a seeded Gaussian of PX pixels at 540x960",
+     [](CommandLine& o, const std::string& v, std::string& error) {
+         float px = 0;
+         if (!flags::ParseFiniteFloat(v, px) || px < 0 || px > 1000)
+             return Fail(error, "--bot-aim-error wants pixels from 0 to 1000");
+         o.botAimError = px;
+         return true;
+     }},
     {"--demo", nullptr, "the engine demo (a spinning target to click) instead of the game",
      [](CommandLine& o, const std::string&, std::string&) {
          o.demo = true;

@@ -208,6 +208,7 @@ bool GameApp::Start() {
         AutoplayBot::Options bot;
         bot.stages = _options.stages;
         bot.seed = seed;
+        bot.aimError = _options.botAimError;
         // An attract mode in a window pauses like a player between shots.
         bot.thinkSeconds = _options.headless ? 0.05f : 0.6f;
         bot.out = _options.printStageLines ? stdout : nullptr;
@@ -263,6 +264,16 @@ bool GameApp::StartRecording(unsigned long long seed, std::vector<std::pair<std:
         return false;
     }
     Log::Info("Recording a replay to {0}", _options.recordFile);
+    return true;
+}
+
+bool GameApp::Capture(int& width, int& height, std::vector<std::uint8_t>& rgba) {
+    _render->DrawFrame();
+    auto pixels = _device->ReadPixels();
+    if (!pixels) return false;
+    width = pixels->Width();
+    height = pixels->Height();
+    rgba = pixels->Pixels();
     return true;
 }
 

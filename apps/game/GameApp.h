@@ -8,6 +8,7 @@
 // Game time runs in fixed steps; all input reaches the game between steps,
 // which is what a recording notes (--record) and a replay gives back at the
 // same steps (--replay), in place of the window's own input and of a bot.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -79,6 +80,9 @@ public:
     // The data folder the run uses (a replay's fresh one).
     const std::filesystem::path& DataPath() const { return _dataFolder; }
     bool Paused() const { return _paused; }
+    // The frame as it stands, drawn now: RGBA rows, bottom row first. False
+    // when this run draws no pixels.
+    bool Capture(int& width, int& height, std::vector<std::uint8_t>& rgba);
     // Called with pointer presses that no UI element caught (3D clicks).
     void SetWorldClickHandler(std::function<void(engine::Vec2)> handler) { _worldClick = std::move(handler); }
 

@@ -17,7 +17,7 @@ TEST(CommandLineTest, ReadsEveryValueItAccepts) {
     CommandLine o;
     std::string error;
     ASSERT_TRUE(Parse({"--size", "1280x720", "--seed", "18446744073709551615", "--frames", "1", "--click",
-                       "3:10.5,-2", "--screenshot", "a.png", "--data-dir", "d", "--fullscreen"},
+                       "3:10.5,-2", "--screenshot", "a.png", "--data-dir", "d", "--fullscreen", "--bot-aim-error", "12.5"},
                       o, error))
         << error;
     EXPECT_EQ(o.width, 1280);
@@ -31,6 +31,7 @@ TEST(CommandLineTest, ReadsEveryValueItAccepts) {
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.dataDir, "d");
     EXPECT_FALSE(o.windowed);
+    EXPECT_FLOAT_EQ(o.botAimError, 12.5f);
     EXPECT_FALSE(CommandLine().seed.has_value()) << "no --seed: the clock seeds";
 
     CommandLine replay;
@@ -40,6 +41,7 @@ TEST(CommandLineTest, ReadsEveryValueItAccepts) {
     CommandLine record;
     ASSERT_TRUE(Parse({"--record", "b.replay", "--autoplay", "--seed", "4"}, record, error)) << error;
     EXPECT_EQ(record.recordFile, "b.replay");
+    EXPECT_EQ(CommandLine().botAimError, 0.0f) << "no --bot-aim-error: the bot aims exactly";
 }
 
 TEST(CommandLineTest, RejectsMalformedValues) {
@@ -49,6 +51,7 @@ TEST(CommandLineTest, RejectsMalformedValues) {
         {"--click", "1:5"},        {"--seed", "18446744073709551616"}, {"--seed", "-1"},
         {"--seed", "12abc"},       {"--frames", "0"},           {"--frames", "10x"},
         {"--frames"},              {"--stages", "0"},  {"--stages", "2x"},              {"--headless", "--screenshot", "a.png"},
+        {"--bot-aim-error", "-1"}, {"--bot-aim-error", "nan"}, {"--bot-aim-error"},
         {"--record", ""},          {"--replay", ""},
         // A replay brings its own seed, size, settings and input.
         {"--replay", "r", "--seed", "1"}, {"--size", "64x64", "--replay", "r"}, {"--replay", "r", "--autoplay"},
