@@ -148,34 +148,35 @@ bool GameApp::Start() {
     std::vector<std::pair<std::string, std::string>> records;
     if (!_options.recordFile.empty()) records = ReplayFile::ReadRecords(data);
     if (!ServiceSetup::Install(_options, data)) return false;
-    _engine = std::make_unique<engine::Engine>();
     // Every launch is a new game unless a seed is given; the log says which
     // seed to pass to replay it.
     const unsigned long long seed = _options.seed ? *_options.seed : ClockSeed();
     if (!_options.recordFile.empty() && !StartRecording(seed, std::move(records))) return false;
-    _engine->GetRandom().Seed(seed);
-    Log::Info("Random seed {0}{1}", seed,
-              _replay ? " (from the replay)" : _options.seed ? " (from --seed)" : " (from the clock; --seed replays it)");
     // A replay's input is in the recorded window's pixels.
-    _ui = std::make_unique<UiEvents>(_replay ? Vec2Int{_options.width, _options.height} : _platform->ScreenSize());
-    if (_replay && _platform->ScreenSize() != Vec2Int{_options.width, _options.height})
+    const Vec2Int uiSize = _replay ? Vec2Int{_options.width, _options.height} : _platform->ScreenSize();
+    if (_replay && _platform->ScreenSize() != uiSize)
         Log::Warning("The window is {0}x{1}, not the recorded {2}x{3}: the replay plays the same, drawn out of place",
                      _platform->Width(), _platform->Height(), _options.width, _options.height);
-    _engine->AddModule(*_ui);
-    _physics = std::make_unique<PhysicsWorld>(*_engine);
-    ConfigureGamePhysics();
-    _scenes = std::make_unique<SceneManager>(*_engine);
-    _scenes->SetReadOnLoaderThread(!_lockstep && kBuildHasThreads);
-    _stores = std::make_unique<Stores>(data);
-    _engine->AddModule(*_stores);
-    _render = std::make_unique<RenderWorld>(*_device);
-    _render->SetViewport(_platform->Width(), _platform->Height());
+    AppEngine modules;
+    AppShell::StartEngine(*_platform, *_device, uiSize, [&](AppEngine& m) {
+        m.engine->GetRandom().Seed(seed);
+        ConfigureGamePhysics();
+        _scenes = std::make_unique<SceneManager>(*m.engine);
+        _scenes->SetReadOnLoaderThread(!_lockstep && kBuildHasThreads);
+        _stores = std::make_unique<Stores>(data);
+        m.engine->AddModule(*_stores);
+    }, modules);
+    _engine = std::move(modules.engine);
+    _ui = std::move(modules.ui);
+    _physics = std::move(modules.physics);
+    _render = std::move(modules.render);
+    _uiRenderer = std::move(modules.uiRenderer);
+    _uiOverlay = std::move(modules.uiOverlay);
+    Log::Info("Random seed {0}{1}", seed,
+              _replay ? " (from the replay)" : _options.seed ? " (from --seed)" : " (from the clock; --seed replays it)");
     // Nothing shows a headless frame, and the layout pass keeps play the same without it.
     _render->SetDrawing(!_options.headless || _options.headlessDraw);
     _render->SetSkipUnchanged(!_options.headless);
-    _engine->AddModule(*_render);
-    _uiRenderer = std::make_unique<UiRenderer>();
-    _uiOverlay = std::make_unique<UiOverlay>(*_render, *_uiRenderer);
     ServiceSetup::StartInEngine(_options);
     if (!_notSavedReason.empty()) {
         ServiceDialogPlan plan;
