@@ -161,16 +161,17 @@ TEST_F(PanelImageTest, TheSettingsPanelSlidesOpenAndTheSoundToggleShowsItsOffIco
     if (!Launch()) GTEST_SKIP() << "no OpenGL here";
     Click(104, 1816);  // the gear
     Frames(30);        // the slide takes 0.2 s
-    Click(152, 1644);  // the sound toggle
+    constexpr int x = 48 + 280 / 2;  // the toggles' column: the open panel's centre
+    Click(x, 1644);  // the sound toggle
     Frames(2);
     EXPECT_FALSE(Managers::Game().IsSound());
     const auto shot = Shot();
     ASSERT_NE(shot, nullptr);
-    EXPECT_TRUE(IsBlue(Pixel(*shot, 152 - 54, 1644))) << "the sound toggle's ring";
-    EXPECT_TRUE(IsBlue(Pixel(*shot, 152 - 54, 1496))) << "the vibration toggle's ring";
-    EXPECT_TRUE(IsDark(Pixel(*shot, 152, 1570))) << "the panel between the toggles";
+    EXPECT_TRUE(IsBlue(Pixel(*shot, x - 54, 1644))) << "the sound toggle's ring";
+    EXPECT_TRUE(IsBlue(Pixel(*shot, x - 54, 1496))) << "the vibration toggle's ring";
+    EXPECT_TRUE(IsDark(Pixel(*shot, x, 1570))) << "the panel between the toggles";
     EXPECT_TRUE(IsDark(Pixel(*shot, 64, 1400))) << "the panel's left edge is on screen";
-    const int slash = Count(*shot, 88, 1580, 216, 1708, [](engine::Color c) { return c.r > 0.85f && c.g < 0.5f && c.b < 0.5f; });
+    const int slash = Count(*shot, x - 64, 1580, x + 64, 1708, [](engine::Color c) { return c.r > 0.85f && c.g < 0.5f && c.b < 0.5f; });
     EXPECT_GT(slash, 40) << "the crossed-out speaker";
     // Quitting saved the setting with the record.
     std::ifstream saved(root / "data" / engine::PreferenceStore::FileName);
