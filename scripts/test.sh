@@ -15,3 +15,5 @@ cmake --build "$build" -j "$jobs"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 cd "$build"
 ctest --output-on-failure -j "$jobs" --timeout 600
+# Then the browser build, played in headless chromium (scripts/web.sh).
+bash "$root/scripts/web.sh" test

@@ -10,6 +10,10 @@ class AimDots {
 public:
     // A square image `size` texels across.
     static Image Build(int size = 64);
+    // The cores drawn over those dots by a white line: a white disc in a dark
+    // ring, inside the coloured dot. They read over a target of the ball's own
+    // colour, where the coloured dot alone vanishes.
+    static Image BuildCores(int size = 64);
 };
 
 }  // namespace content

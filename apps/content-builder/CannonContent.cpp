@@ -119,6 +119,17 @@ ObjectTemplate JoystickTemplate() {
                                    {"widthCurve", FieldValue::List({1.0f, 0.35f})},
                                    {"alphaCurve", FieldValue::List({1.0f, 1.0f, 0.3f})}}));
     aim.components.push_back(With(RegisterComponent<Joystick>(), {}));
+    // White cores with a dark rim over the coloured dots, on the same points.
+    TemplateNode cores;
+    cores.name = "Cores";
+    cores.components.push_back(With(RegisterComponent<LineRenderer>(),
+                                    {{"width", FieldValue(0.34f)},
+                                     {"color", FieldValue(Color::White())},
+                                     {"textureMode", FieldValue(static_cast<int>(LineTextureMode::Tile))},
+                                     {"texture", Asset("Textures/AimDotCores")},
+                                     {"widthCurve", FieldValue::List({1.0f, 0.35f})},
+                                     {"alphaCurve", FieldValue::List({1.0f, 1.0f, 0.3f})}}));
+    aim.children.push_back(cores);
     return ObjectTemplate(aim);
 }
 
@@ -135,6 +146,7 @@ bool WriteCannonContent(const fs::path& assets) {
                 "{\"color\": [1, 1, 1, 1], \"texture\": \"Textures/Cannon\", \"shading\": \"lit\"}\n");
     ok &= Write(assets / "Materials" / "Cannonball.material", "{\"color\": [1, 1, 1, 1], \"shading\": \"lit\"}\n");
     ok &= ObjWriter::WritePng(AimDots::Build(), assets / "Textures" / "AimDots.png");
+    ok &= ObjWriter::WritePng(AimDots::BuildCores(), assets / "Textures" / "AimDotCores.png");
     ok &= TemplateWriter::Save(BallTemplate(), assets / "Templates" / "Cannonball.json");
     ok &= TemplateWriter::Save(CannonTemplate(), assets / "Templates" / "Cannon.json");
     ok &= TemplateWriter::Save(JoystickTemplate(), assets / "Templates" / "Joystick.json");

@@ -74,11 +74,11 @@ bool TopmostAtCentre(const SceneObject& object) {
 AutoplayBot::AutoplayBot(Options options)
     : _options(options), _rng(options.seed), _choiceRng(options.seed ^ 0x9e3779b97f4a7c15ull) {}
 
-bool AutoplayBot::AimPixels(const Vec3& start, const Vec3& target, const Vec3& gravity, Vec2 screen, Vec2& pixels,
-                            Vec3& fireVector, float& flightSeconds) {
+bool AutoplayBot::AimPixels(const Vec3& start, const Vec3& target, const Vec3& gravity, const UiRect& column,
+                            Vec2& pixels, Vec3& fireVector, float& flightSeconds) {
     const float vz = ForwardSpeed();
     const float t = (target.z - start.z) / vz;
-    if (!(t > 0.01f) || screen.x <= 0 || screen.y <= 0) return false;
+    if (!(t > 0.01f) || column.Width() <= 0 || column.Height() <= 0) return false;
     const Vec3 d = target - start;
     fireVector = {d.x / t, (d.y - 0.5f * gravity.y * t * t) / t, vz};
     // GetDirection((nx, ny)) = (nx * 7.5, (ny / 0.6 + 1.1) * 15, vz), inverted.
@@ -87,7 +87,7 @@ bool AutoplayBot::AimPixels(const Vec3& start, const Vec3& target, const Vec3& g
     const Vec3 centre = Joystick::GetDirection({0, 0});
     const float nx = fireVector.x / unit.x;
     const float ny = (fireVector.y - centre.y) / upper.y * 0.6f;
-    pixels = {(nx + 1) * 0.5f * screen.x, (ny + 1) * 0.5f * screen.y};
+    pixels = {column.min.x + (nx + 1) * 0.5f * column.Width(), column.min.y + (ny + 1) * 0.5f * column.Height()};
     flightSeconds = t;
     return true;
 }
@@ -374,10 +374,15 @@ bool AutoplayBot::PlanShot(Vec2& pixels) {
     if (order.size() > 32) order.resize(32);
     std::shuffle(order.begin(), order.begin() + std::min<size_t>(order.size(), 4), _rng);
 
-    // Joystick rectangle: a release outside it never reaches the control.
+    // Joystick rectangle: a release outside it never reaches the control. The
+    // aim spans its canvas's play column.
     UiRect area{{0, 0}, screen};
-    if (Joystick* shown = ShownStick())
+    UiRect column = area;
+    if (Joystick* shown = ShownStick()) {
         if (auto* rect = shown->Owner().GetComponent<RectTransform>()) area = rect->ScreenRect();
+        if (const Canvas* canvas = Canvas::RootOf(shown->Owner()); canvas && canvas->maxAspect > 0)
+            column = canvas->RootPlacement().ScreenRect();
+    }
 
     for (const auto& [z, c] : order) {
         float t = (holder.z + cells[c].offset.z - start.z) / ForwardSpeed();
@@ -389,7 +394,7 @@ bool AutoplayBot::PlanShot(Vec2& pixels) {
         Vec2 p;
         Vec3 v;
         float flight = 0;
-        if (!AimPixels(start, aim, g, screen, p, v, flight)) continue;
+        if (!AimPixels(start, aim, g, column, p, v, flight)) continue;
         if (p.x < area.min.x + 2 || p.x > area.max.x - 2 || p.y < area.min.y + 30 || p.y > area.max.y - 2) continue;
         // Follow the ball; the first cell it would touch decides the shot.
         const float step = 0.008f;

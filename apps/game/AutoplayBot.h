@@ -21,6 +21,7 @@
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 #include "engine/platform/InputEvent.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 class SceneObject;
@@ -63,8 +64,10 @@ public:
     // Where a release must happen for the ball at `start` to reach `target`
     // `flightSeconds`-free: the forward speed is fixed, so the flight time is
     // the forward distance over it. False when the target is not ahead.
+    // `column` is the aiming control's play column in window pixels.
     static bool AimPixels(const engine::Vec3& start, const engine::Vec3& target, const engine::Vec3& gravity,
-                          engine::Vec2 screen, engine::Vec2& pixels, engine::Vec3& fireVector, float& flightSeconds);
+                          const engine::UiRect& column, engine::Vec2& pixels, engine::Vec3& fireVector,
+                          float& flightSeconds);
 
 private:
     enum class Drag { None, Pressed, Moved };

@@ -97,7 +97,7 @@ DemoDirector& DemoScene::Build() {
 
     SceneObject& canvasObject = engine.CreateObject("Canvas");
     // Portrait first: a landscape window keeps the phone layout in a centred column.
-    canvasObject.AddComponent<Canvas>().maxAspect = 1080.0f / 1920.0f;
+    canvasObject.AddComponent<Canvas>().UsePortraitColumn();
     canvasObject.AddComponent<RectTransform>().Stretch();
 
     SceneObject& title = UiObject("Title", canvasObject, {0.5f, 1}, {0.5f, 1}, {0, -150}, {1000, 140});

@@ -12,6 +12,7 @@
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Portability.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/platform/HeadlessPlatform.h"
@@ -146,7 +147,7 @@ bool GameApp::Start() {
     _physics = std::make_unique<PhysicsWorld>(*_engine);
     ConfigureGamePhysics();
     _scenes = std::make_unique<SceneManager>(*_engine);
-    _scenes->SetReadOnLoaderThread(!_options.headless);
+    _scenes->SetReadOnLoaderThread(!_options.headless && kBuildHasThreads);
     _stores = std::make_unique<Stores>(data);
     _engine->AddModule(*_stores);
     _render = std::make_unique<RenderWorld>(*_device);
@@ -195,7 +196,9 @@ bool GameApp::Start() {
     return true;
 }
 
-bool GameApp::WriteScreenshot() {
+bool GameApp::WriteScreenshot() { return SaveScreenshot(_options.screenshot); }
+
+bool GameApp::SaveScreenshot(const std::string& path) {
     // The frame is drawn again now, as it stands at quit, whichever way the
     // run ended (the back buffer of a presented frame holds nothing certain).
     _render->DrawFrame();
@@ -204,11 +207,11 @@ bool GameApp::WriteScreenshot() {
         Log::Error("No screenshot: this run draws no pixels");
         return false;
     }
-    if (!WritePng(_options.screenshot, pixels->Width(), pixels->Height(), pixels->Pixels())) {
-        Log::Error("The screenshot could not be written to {0}", _options.screenshot);
+    if (!WritePng(path, pixels->Width(), pixels->Height(), pixels->Pixels())) {
+        Log::Error("The screenshot could not be written to {0}", path);
         return false;
     }
-    Log::Info("Screenshot written to {0}", _options.screenshot);
+    Log::Info("Screenshot written to {0}", path);
     return true;
 }
 
@@ -267,7 +270,7 @@ bool GameApp::Frame() {
     const float dt = fixedStep ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - _last, 0.0, 0.1));
     _last = now;
     _platform->SetTargetFrameRate(paced ? _engine->Settings().targetFrameRate : 0);
-    if (_options.headless) ServiceWorker::StepAll(std::chrono::nanoseconds(std::llround(dt * 1e9)));
+    if (_options.headless || ServiceWorker::ThreadlessMode()) ServiceWorker::StepAll(std::chrono::nanoseconds(std::llround(dt * 1e9)));
     _engine->RunFrame(dt);
     Present();
 

@@ -47,6 +47,9 @@ public:
     // One frame: input, the bot, the engine's frame, presenting. False once
     // the run should end (quit asked for, frame limit reached).
     bool Frame();
+    // Draws the frame as it stands and writes it as a PNG; false, logged,
+    // when this run draws no pixels or the file cannot be written.
+    bool SaveScreenshot(const std::string& path);
     // Writes the screenshot asked for and quits; returns the exit code.
     int Finish();
     // Frames until the run ends, then Finish.

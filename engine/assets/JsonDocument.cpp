@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/assets/JsonNode.h"
+#include "engine/core/Portability.h"
 
 namespace engine {
 

@@ -103,7 +103,8 @@ std::string ContentStamp(const std::optional<fs::path>& file) {
     if (!file) return "missing";
     std::error_code ec;
     const auto size = fs::file_size(*file, ec);
-    const auto time = fs::last_write_time(*file, ec).time_since_epoch().count();
+    // The count's type differs between libraries (a 128-bit one is ambiguous here).
+    const auto time = static_cast<long long>(fs::last_write_time(*file, ec).time_since_epoch().count());
     return file->string() + "|" + std::to_string(size) + "|" + std::to_string(time);
 }
 

@@ -9,7 +9,7 @@
 //   co_await SomeTask();          // start a task with the same owner, wait for it
 // or by returning. A task ends when its owner is deactivated or destroyed, or
 // when its handle is stopped. No exception may escape a task's body.
-#include <coroutine>
+#include "engine/core/Portability.h"
 #include <cstdint>
 #include <utility>
 

@@ -1,7 +1,11 @@
 #include "engine/platform/SdlPlatform.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -73,10 +77,20 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options) {
     _counterStart = SDL_GetPerformanceCounter();
     _counterFrequency = static_cast<double>(SDL_GetPerformanceFrequency());
 
+#ifdef __EMSCRIPTEN__
+    // WebGL2 is offered only for an OpenGL ES 3.0 request.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    // ES copies and resolves only between like formats: the page's buffer
+    // gets the alpha the renderer's own targets have.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -102,6 +116,7 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options) {
         return false;
     }
     SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33) {
         Log::Error("Platform: OpenGL {0}.{1} is too old; 3.3 is needed", epoxy_gl_version() / 10,
                    epoxy_gl_version() % 10);
@@ -109,10 +124,17 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options) {
         _context = nullptr;
         return false;
     }
+#endif
     _vsyncActive = options.vsync == VsyncMode::On && SDL_GL_SetSwapInterval(1) == 0;
     if (options.vsync == VsyncMode::Off) SDL_GL_SetSwapInterval(0);
     // The offscreen driver presents nothing, so its swap never waits.
     if (_videoDriver == "offscreen") _vsyncActive = false;
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame at its display's rate; waiting in a frame
+    // would only stall the page.
+    _vsyncActive = true;
+    _browserPaced = true;
+#endif
     _pacer.SetVsyncActive(_vsyncActive);
     _pacer.SetTargetFrameRate(options.targetFrameRate);
     RefreshDrawableSize();
@@ -239,6 +261,9 @@ double SdlPlatform::NowSeconds() const {
 void SdlPlatform::SetTargetFrameRate(int framesPerSecond) { _pacer.SetTargetFrameRate(framesPerSecond); }
 
 void SdlPlatform::WaitForEvent(double maxSeconds) {
+    // A page's events arrive between its animation frames, never during one:
+    // the wait is the browser's until the next frame.
+    if (_browserPaced) return;
     const int ms = static_cast<int>(std::lround(std::clamp(maxSeconds, 0.0, 10.0) * 1000.0));
     if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
 }
@@ -250,6 +275,7 @@ void SdlPlatform::SetWindowMode(WindowMode mode) {
 
 void SdlPlatform::SwapBuffers() {
     SDL_GL_SwapWindow(_window);
+    if (_browserPaced) return;
     // Pacing also caps a display faster than the target rate, so it runs
     // with vsync too.
     _pacer.FrameDone();

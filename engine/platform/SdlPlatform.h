@@ -68,6 +68,7 @@ private:
     std::array<bool, static_cast<size_t>(Key::Count)> _wentDown{};
     bool _quitRequested = false;
     bool _vsyncActive = false;
+    bool _browserPaced = false;  // the page's animation frames pace the loop
     FramePacer _pacer;
     unsigned long long _counterStart = 0;
     double _counterFrequency = 1.0;

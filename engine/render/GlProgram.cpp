@@ -1,7 +1,8 @@
 #include "engine/render/GlProgram.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlHeaders.h"
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,8 +11,31 @@
 namespace engine {
 namespace {
 
-GLuint Compile(std::string_view name, GLenum stage, const std::string& source) {
+// The sources are written for GLSL 330 core. An OpenGL ES 3.0 context (the
+// browser's WebGL2) takes the same bodies under its own version line, with
+// the precision ES asks for; GL_ES lets a source pick what ES lacks.
+bool ContextIsEs() {
+    static const bool es = [] {
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        return version != nullptr && std::string_view(version).starts_with("OpenGL ES");
+    }();
+    return es;
+}
+
+std::string ForContext(const std::string& source) {
+    constexpr std::string_view core = "#version 330 core\n";
+    if (!ContextIsEs() || !std::string_view(source).starts_with(core)) return source;
+    return "#version 300 es\n"
+           "precision highp float;\n"
+           "precision highp int;\n"
+           "precision highp sampler2D;\n"
+           "precision highp usampler2D;\n" +
+           source.substr(core.size());
+}
+
+GLuint Compile(std::string_view name, GLenum stage, const std::string& original) {
     const GLuint shader = glCreateShader(stage);
+    const std::string source = ForContext(original);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);

@@ -1,9 +1,10 @@
 #include "engine/render/GlRenderDevice.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlHeaders.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -43,24 +44,14 @@ void SetColor3(int location, const Color& c, float scale = 1.0f) {
 }  // namespace
 
 std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(int multisamples) {
+#if !VC_GL_ES
     if (epoxy_gl_version() < 33) {
         Log::Error("GlRenderDevice: no current OpenGL 3.3 context");
         return nullptr;
     }
+#endif
     std::unique_ptr<GlRenderDevice> device(new GlRenderDevice());
-    if (multisamples > 1) {
-        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        const std::string name = renderer ? renderer : "";
-        const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-                              name.find("swrast") != std::string::npos;
-        GLint most = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &most);
-        device->_samples = std::min<int>(multisamples, most);
-        device->_smoothing = !software && device->_samples > 1 ? EdgeSmoothing::Multisample : EdgeSmoothing::ImageFilter;
-        Log::Info("GlRenderDevice: smooth edges by {0}",
-                  device->_smoothing == EdgeSmoothing::Multisample ? fmt::format("{0}x multisampling", device->_samples)
-                                                                   : std::string("an edge filter over the image"));
-    }
+    if (!device->_smoother.Initialise(multisamples)) return nullptr;
     if (!device->Initialise()) return nullptr;
     return device;
 }
@@ -74,11 +65,8 @@ bool GlRenderDevice::Initialise() {
         !_facePrograms[1].Build("textured cube face", src::CubeFaceVertex(), src::CubeFaceFragment(Sampling::Textured)) ||
         !_lineProgram.Build("line", src::LineVertex(), src::LineFragment()) ||
         !_quadProgram.Build("screen quad", src::QuadVertex(), src::QuadFragment()) ||
-        !_backdropProgram.Build("backdrop", src::BackdropVertex(), src::BackdropFragment()) ||
-        !_smoothProgram.Build("edge filter", src::EdgeFilterVertex(), src::EdgeFilterFragment()))
+        !_backdropProgram.Build("backdrop", src::BackdropVertex(), src::BackdropFragment()))
         return false;
-    _smoothProgram.Use();
-    glUniform1i(_smoothProgram.Uniform("uScene"), 0);
 
     for (const GlProgram* p : {&_meshPrograms[1], &_facePrograms[1], &_lineProgram, &_quadProgram}) {
         p->Use();
@@ -96,10 +84,18 @@ bool GlRenderDevice::Initialise() {
     glGenBuffers(1, &_faceInstanceBuffer);
     glGenBuffers(1, &_faceIndexBuffer);
     glGenTextures(1, &_faceBufferTexture);
+#if VC_GL_ES
+    // No buffer textures: the records go into rows of a 2D integer texture,
+    // sized at the first draw.
+    glBindTexture(GL_TEXTURE_2D, _faceBufferTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+#else
     glBindBuffer(GL_TEXTURE_BUFFER, _faceInstanceBuffer);
     glBufferData(GL_TEXTURE_BUFFER, sizeof(DrawBatcher::FaceInstance), nullptr, GL_STREAM_DRAW);
     glBindTexture(GL_TEXTURE_BUFFER, _faceBufferTexture);
     glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32UI, _faceInstanceBuffer);
+#endif
     glGenVertexArrays(1, &_lineVao);
     glGenBuffers(1, &_lineBuffer);
     glBindVertexArray(_lineVao);
@@ -145,8 +141,6 @@ bool GlRenderDevice::Initialise() {
 }
 
 GlRenderDevice::~GlRenderDevice() {
-    ReleaseSceneTarget();
-    if (_filterCopy) glDeleteTextures(1, &_filterCopy);
     for (auto& [id, m] : _meshes) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vertexBuffer);
@@ -237,7 +231,11 @@ void GlRenderDevice::SetShadingUniforms(const GlProgram& program) {
 void GlRenderDevice::ClearTargets() {
     const Color& c = _batcher.Setup().backdrop.bottom;
     glClearColor(c.r, c.g, c.b, 1.0f);
+#if VC_GL_ES
+    glClearDepthf(1.0f);
+#else
     glClearDepth(1.0);
+#endif
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
@@ -331,9 +329,31 @@ void GlRenderDevice::DrawFaceBatches(BlendMode pass) {
 
     EnsureFaceIndices(largest);
     glBindVertexArray(_faceVao);
+    size_t first = 0;
+#if VC_GL_ES
+    constexpr size_t kRow = GlShaderSource::kFaceRecordRowTexels;
+    constexpr size_t kTexelsPerFace = sizeof(Instance) / 16;
+    const size_t rows = (total * kTexelsPerFace + kRow - 1) / kRow;
+    _faceStaging.resize(rows * kRow * 4);
+    for (const auto& b : batches) {
+        if (b.blend != pass) continue;
+        std::memcpy(&_faceStaging[first * kTexelsPerFace * 4], b.instances.data(), b.instances.size() * sizeof(Instance));
+        first += b.instances.size();
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _faceBufferTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (rows > _faceTextureRows) {
+        _faceTextureRows = rows;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32UI, static_cast<GLsizei>(kRow), static_cast<GLsizei>(rows), 0,
+                     GL_RGBA_INTEGER, GL_UNSIGNED_INT, _faceStaging.data());
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(kRow), static_cast<GLsizei>(rows),
+                        GL_RGBA_INTEGER, GL_UNSIGNED_INT, _faceStaging.data());
+    }
+#else
     glBindBuffer(GL_TEXTURE_BUFFER, _faceInstanceBuffer);
     glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(total * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
-    size_t first = 0;
     for (const auto& b : batches) {
         if (b.blend != pass) continue;
         glBufferSubData(GL_TEXTURE_BUFFER, static_cast<GLintptr>(first * sizeof(Instance)),
@@ -342,6 +362,7 @@ void GlRenderDevice::DrawFaceBatches(BlendMode pass) {
     }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_BUFFER, _faceBufferTexture);
+#endif
     const GlProgram* current = nullptr;
     first = 0;
     for (const auto& b : batches) {
@@ -419,101 +440,13 @@ void GlRenderDevice::EvictUnused() {
     }
 }
 
-void GlRenderDevice::ReleaseSceneTarget() {
-    if (_scene.fbo) glDeleteFramebuffers(1, &_scene.fbo);
-    const GLuint buffers[] = {_scene.color, _scene.depth};
-    glDeleteRenderbuffers(2, buffers);
-    _scene = {};
-}
-
-bool GlRenderDevice::BindSceneTarget(int width, int height) {
-    if (_smoothing != EdgeSmoothing::Multisample) return false;
-    if (_scene.fbo && _scene.width == width && _scene.height == height) {
-        glBindFramebuffer(GL_FRAMEBUFFER, _scene.fbo);
-        return true;
-    }
-    ReleaseSceneTarget();
-    glGenFramebuffers(1, &_scene.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, _scene.fbo);
-    glGenRenderbuffers(1, &_scene.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, _scene.depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, width, height);
-    glGenRenderbuffers(1, &_scene.color);
-    glBindRenderbuffer(GL_RENDERBUFFER, _scene.color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _scene.color);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _scene.depth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR) {
-        Log::Warning("GlRenderDevice: no {0}x multisampled target here; smoothing edges by a filter", _samples);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        ReleaseSceneTarget();
-        _smoothing = EdgeSmoothing::ImageFilter;  // not tried again every frame
-        return false;
-    }
-    _scene.width = width;
-    _scene.height = height;
-    return true;
-}
-
-void GlRenderDevice::ResolveSceneTarget() {
-    const int w = _scene.width, h = _scene.height;
-    // Onto the window's back buffer, which the swap presents and screenshots read.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _scene.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    const GLenum error = glGetError();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (error != GL_NO_ERROR) {
-        // A window whose pixel format differs from the target cannot take a
-        // multisampled resolve; the filter needs no second target.
-        Log::Warning("GlRenderDevice: the multisampled frame cannot be shown here (0x{0:x}); smoothing edges by a filter",
-                     error);
-        ReleaseSceneTarget();
-        _smoothing = EdgeSmoothing::ImageFilter;
-    }
-}
-
-void GlRenderDevice::FilterEdges() {
-    // Only where 3D items were drawn: the sky alone has no edges, and on a
-    // software rasteriser every filtered pixel costs.
-    DrawBatcher::PixelRect r;
-    if (!_batcher.SceneRect(r)) return;
-    const int w = _viewportWidth, h = _viewportHeight;
-    if (_filterCopy == 0 || _filterWidth != w || _filterHeight != h) {
-        if (_filterCopy == 0) glGenTextures(1, &_filterCopy);
-        glBindTexture(GL_TEXTURE_2D, _filterCopy);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        _filterWidth = w;
-        _filterHeight = h;
-    }
-    // The filter reads a pixel beyond the one it writes.
-    const int cx0 = std::max(0, r.x0 - 1), cy0 = std::max(0, r.y0 - 1);
-    const int cx1 = std::min(w, r.x1 + 1), cy1 = std::min(h, r.y1 + 1);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _filterCopy);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, cx0, cy0, cx0, cy0, cx1 - cx0, cy1 - cy0);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    _smoothProgram.Use();
-    glBindVertexArray(_emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDisable(GL_SCISSOR_TEST);
-}
-
 void GlRenderDevice::EndFrame() {
     ++_frame;
     _batcher.Build();
     _stats = _batcher.Stats();
     _viewportWidth = _batcher.Setup().width;
     _viewportHeight = _batcher.Setup().height;
-    const bool offscreen = BindSceneTarget(_viewportWidth, _viewportHeight);
+    const bool offscreen = _smoother.BindSceneTarget(_viewportWidth, _viewportHeight);
     glViewport(0, 0, _viewportWidth, _viewportHeight);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -540,8 +473,12 @@ void GlRenderDevice::EndFrame() {
     glDisable(GL_CULL_FACE);
     DrawLines();
     // The UI is drawn after, at full sharpness: its shapes smooth their own edges.
-    if (offscreen) ResolveSceneTarget();
-    else if (_smoothing == EdgeSmoothing::ImageFilter) FilterEdges();
+    // The filter works only where 3D items were drawn: the sky alone has no
+    // edges, and on a software rasteriser every filtered pixel costs.
+    DrawBatcher::PixelRect sceneRect;
+    if (offscreen) _smoother.ResolveSceneTarget();
+    else if (_smoother.GetMode() == EdgeSmoothing::ImageFilter && _batcher.SceneRect(sceneRect))
+        _smoother.FilterEdges(sceneRect, _viewportWidth, _viewportHeight);
     glEnable(GL_BLEND);
 
     glDisable(GL_DEPTH_TEST);

@@ -2,8 +2,10 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/DrawBatcher.h"
+#include "engine/render/GlEdgeSmoother.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/RenderDevice.h"
 
@@ -23,8 +25,8 @@ public:
     // 0 draws hard edges.
     static std::unique_ptr<GlRenderDevice> Create(int multisamples = 4);
 
-    enum class EdgeSmoothing { None, Multisample, ImageFilter };
-    EdgeSmoothing Smoothing() const { return _smoothing; }
+    using EdgeSmoothing = GlEdgeSmoother::Mode;
+    EdgeSmoothing Smoothing() const { return _smoother.GetMode(); }
     ~GlRenderDevice() override;
     GlRenderDevice(const GlRenderDevice&) = delete;
     GlRenderDevice& operator=(const GlRenderDevice&) = delete;
@@ -68,14 +70,6 @@ private:
     void DrawLines();
     void DrawQuads();
     void EvictUnused();
-    // Binds the target the scene draws into at the viewport's size; false
-    // (and drawing goes straight to the window) where none can be made.
-    bool BindSceneTarget(int width, int height);
-    // Puts the multisampled scene onto the window's back buffer.
-    void ResolveSceneTarget();
-    void ReleaseSceneTarget();
-    // Smooths the edges of the scene just drawn on the window's back buffer.
-    void FilterEdges();
 
     DrawBatcher _batcher;
     RenderLight _light;
@@ -90,18 +84,13 @@ private:
     unsigned int _meshInstanceBuffer = 0;
     unsigned int _faceVao = 0, _faceInstanceBuffer = 0, _faceBufferTexture = 0, _faceIndexBuffer = 0;
     size_t _faceIndexCapacity = 0;  // faces the index pattern covers
+    // OpenGL ES: the face records' 2D texture (rows allocated) and its upload.
+    size_t _faceTextureRows = 0;
+    std::vector<std::uint32_t> _faceStaging;
     unsigned int _lineVao = 0, _lineBuffer = 0;
     unsigned int _quadVao = 0, _quadBuffer = 0;
     unsigned int _whiteTexture = 0;
-    struct SceneTarget {
-        unsigned int fbo = 0, color = 0, depth = 0;
-        int width = 0, height = 0;
-    } _scene;
-    EdgeSmoothing _smoothing = EdgeSmoothing::None;
-    int _samples = 0;
-    GlProgram _smoothProgram;
-    unsigned int _filterCopy = 0;  // the drawn scene, read by the filter
-    int _filterWidth = 0, _filterHeight = 0;
+    GlEdgeSmoother _smoother;
     std::unordered_map<std::uint64_t, GpuMesh> _meshes;
     std::unordered_map<std::uint64_t, GpuTexture> _textures;
 };

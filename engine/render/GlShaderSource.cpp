@@ -25,7 +25,9 @@ vec3 Hue(float h) {
 
 vec3 Shade(vec3 base, vec3 n, vec3 world) {
     if (uShading == 1) return base;
-    if (uShading == 2) base = Hue(uTime * 0.35 + dot(world, vec3(0.045, 0.06, 0.03)));
+    // The rainbow item's look: six bands of hue straight across the ball as
+    // seen, running from the upper right to the lower left as on its icon.
+    if (uShading == 2) base = Hue(floor((dot(n, vec3(0.54, 0.84, 0.0)) + 1.0) * 3.0) / 6.0 * 0.85);
     float diffuse = max(dot(n, uToLight), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     return base * (ambient + uLightColor * diffuse);
@@ -131,6 +133,20 @@ std::string Vec3Array(const char* name, int member) {
     return out;
 }
 
+// Where the face records are read from: a buffer texture, or rows of a 2D
+// integer texture where buffer textures are missing (OpenGL ES 3.0).
+std::string FaceRecords() {
+    return fmt::format(R"(
+#ifdef GL_ES
+uniform highp usampler2D uFaces;
+uvec4 FaceTexel(int i) {{ return texelFetch(uFaces, ivec2(i % {0}, i / {0}), 0); }}
+#else
+uniform usamplerBuffer uFaces;
+uvec4 FaceTexel(int i) {{ return texelFetch(uFaces, i); }}
+#endif
+)", kFaceRecordRowTexels);
+}
+
 }  // namespace
 
 std::string MeshVertex() {
@@ -195,9 +211,8 @@ std::string CubeFaceVertex() {
     // gl_VertexID, so faces are drawn in one indexed call with no vertex
     // attributes; software rasterisers run far faster this way than with
     // thousands of four-vertex instances.
-    return std::string(kHeader) + kShading + kInstanceTransform + Vec3Array("kNormal", 0) +
+    return std::string(kHeader) + kShading + kInstanceTransform + FaceRecords() + Vec3Array("kNormal", 0) +
            Vec3Array("kU", 1) + Vec3Array("kV", 2) + R"(
-uniform usamplerBuffer uFaces;
 uniform int uFirstFace;
 uniform mat4 uViewProjection;
 out vec4 vColor;
@@ -208,10 +223,10 @@ flat out float vEdgeShade;
 flat out int vMark;
 void main() {
     int record = (uFirstFace + (gl_VertexID >> 2)) * 4;
-    vec4 r0 = uintBitsToFloat(texelFetch(uFaces, record));
-    vec4 r1 = uintBitsToFloat(texelFetch(uFaces, record + 1));
-    vec4 r2 = uintBitsToFloat(texelFetch(uFaces, record + 2));
-    uvec4 extra = texelFetch(uFaces, record + 3);
+    vec4 r0 = uintBitsToFloat(FaceTexel(record));
+    vec4 r1 = uintBitsToFloat(FaceTexel(record + 1));
+    vec4 r2 = uintBitsToFloat(FaceTexel(record + 2));
+    uvec4 extra = FaceTexel(record + 3);
     vec4 color = vec4(uvec4(extra.x, extra.x >> 8u, extra.x >> 16u, extra.x >> 24u) & 255u) / 255.0;
     int f = int(extra.y);
     vMark = int(extra.z);

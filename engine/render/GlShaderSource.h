@@ -7,6 +7,10 @@ namespace engine::GlShaderSource {
 // pays for on every pixel.
 enum class Sampling { Untextured, Textured };
 
+// Texels in one row of the 2D texture that holds the face records where
+// buffer textures are missing.
+inline constexpr int kFaceRecordRowTexels = 1024;
+
 // GLSL 330 core sources of the GL device's programs.
 std::string MeshVertex();
 std::string MeshFragment(Sampling sampling);

@@ -1,5 +1,9 @@
 #include "engine/services/DesktopHaptics.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 
@@ -21,8 +25,14 @@ void Haptics::SetCurrent(std::unique_ptr<Haptics> haptics) {
 void DesktopHaptics::ImpactLight(const HapticOptions&) {
     ++_pulses;
     Log::Debug("haptic pulse: light impact");
+    bool felt = false;
+#ifdef __EMSCRIPTEN__
+    // A phone's browser vibrates; one that cannot shakes the view as the desktop does.
+    felt = EM_ASM_INT({ return navigator.vibrate && navigator.vibrate(20) ? 1 : 0; }) != 0;
+#endif
     // What the player feels on a phone, the desktop shows: the view shakes.
-    if (Camera* camera = Camera::Main()) camera->Shake();
+    if (!felt)
+        if (Camera* camera = Camera::Main()) camera->Shake();
     if (_listener) _listener();
 }
 

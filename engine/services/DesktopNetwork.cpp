@@ -1,5 +1,9 @@
 #include "engine/services/DesktopNetwork.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/services/ServiceSettings.h"
 
@@ -7,6 +11,10 @@ namespace engine {
 
 Reachability DesktopNetwork::InternetReachability() const {
     if (!_settings.GetBool("net.reachable")) return Reachability::NotReachable;
+#ifdef __EMSCRIPTEN__
+    // In a browser, its own idea of being online counts too.
+    if (EM_ASM_INT({ return navigator.onLine === false ? 0 : 1; }) == 0) return Reachability::NotReachable;
+#endif
     return _settings.GetString("net.kind") == "carrier" ? Reachability::ReachableViaCarrierDataNetwork
                                                         : Reachability::ReachableViaLocalAreaNetwork;
 }

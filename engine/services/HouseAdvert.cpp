@@ -57,7 +57,7 @@ HouseAdvert& HouseAdvert::Open(const HouseAdvertPlan& plan) {
 void HouseAdvert::Build() {
     SceneObject& root = Owner();
     // The backdrop catches every press that misses the card.
-    ServiceUi::AddImage(ServiceUi::Fill(root, "Backdrop"), Color(0.02f, 0.03f, 0.08f, 0.92f));
+    _backdrop = ServiceUi::Backdrop("HouseAdvertBackdrop", ServiceUi::kFullScreenSortOrder, Color(0.02f, 0.03f, 0.08f, 0.92f));
 
     SceneObject& card = ServiceUi::Rect(root, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {900, 1380});
     Image& cardImage = ServiceUi::AddImage(card, ServiceUi::kPanel, 48);
@@ -76,8 +76,10 @@ void HouseAdvert::Build() {
 
     ServiceUi::AddText(ServiceUi::Rect(card, "Format", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -150}, {800, 90}),
                        AdFormatTitle(_plan.format), 72);
-    ServiceUi::AddText(ServiceUi::Rect(card, "Title", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -260}, {800, 110}),
-                       "VOXEL CANNON", 96, Color(1.0f, 0.78f, 0.24f));
+    Text& title = ServiceUi::AddText(ServiceUi::Rect(card, "Title", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -260}, {820, 110}),
+                                     "VOXEL CANNON", 96, Color(1.0f, 0.78f, 0.24f));
+    title.wrap = false;
+    title.shrinkToFit = true;
 
     SceneObject& art = ServiceUi::Rect(card, "Art", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {490, 490});
     for (int y = 0; y < 7; ++y)
@@ -90,7 +92,9 @@ void HouseAdvert::Build() {
         }
 
     const char* line = _plan.format == AdFormat::Rewarded ? "Watch to the end for your reward" : "Break every colour!";
-    ServiceUi::AddText(ServiceUi::Rect(card, "Tagline", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 330}, {820, 80}), line, 48);
+    Text& tagline = ServiceUi::AddText(ServiceUi::Rect(card, "Tagline", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 330}, {820, 80}), line, 48);
+    tagline.wrap = false;
+    tagline.shrinkToFit = true;
 
     SceneObject& play = ServiceUi::Rect(card, "Play", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 150}, {640, 150});
     Image& playImage = ServiceUi::AddImage(play, ServiceUi::kPrimary, 48);
@@ -156,6 +160,10 @@ void HouseAdvert::Refresh() {
         else
             s->text = _canClose ? "" : "You can close this in " + std::to_string(left) + " s";
     }
+}
+
+void HouseAdvert::OnDestroyed() {
+    if (SceneObject* backdrop = _backdrop.Get()) backdrop->Destroy();
 }
 
 void HouseAdvert::OnFrame() {

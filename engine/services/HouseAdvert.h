@@ -56,6 +56,8 @@ public:
     void OnActivate() override;
     void OnDeactivate() override;
     ~HouseAdvert() override;
+    // Takes the backdrop beside it down too.
+    void OnDestroyed() override;
 
 private:
     void Build();
@@ -69,6 +71,7 @@ private:
     Ref<Text> _countdown;
     Ref<Text> _status;
     Ref<SceneObject> _close;
+    Ref<SceneObject> _backdrop;
 };
 
 }  // namespace engine

@@ -34,15 +34,18 @@ ServiceDialog& ServiceDialog::Open(const ServiceDialogPlan& plan, std::function<
     dialog._onChosen = std::move(onChosen);
     Waiting().push_back(&dialog);
 
-    ServiceUi::AddImage(ServiceUi::Fill(root, "Backdrop"), Color(0, 0, 0, 0.6f));
+    dialog._backdrop = ServiceUi::Backdrop(plan.name + "Backdrop", ServiceUi::kDialogSortOrder, Color(0, 0, 0, 0.6f));
     const float height = 560.0f + 190.0f * static_cast<float>(plan.choices.size());
-    SceneObject& panel = ServiceUi::Rect(root, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {920, height});
+    SceneObject& panel = ServiceUi::Rect(root, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {984, height});
     Image& image = ServiceUi::AddImage(panel, ServiceUi::kPanel, 48);
     image.outlineWidth = 6;
     image.outlineColor = Color(1, 1, 1, 0.25f);
     image.shadowColor = Color(0, 0, 0, 0.5f);
-    ServiceUi::AddText(ServiceUi::Rect(panel, "Title", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -60}, {820, 100}), plan.title, 64);
-    ServiceUi::AddText(ServiceUi::Rect(panel, "Message", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -180}, {800, 300}),
+    Text& title =
+        ServiceUi::AddText(ServiceUi::Rect(panel, "Title", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -60}, {880, 100}), plan.title, 64);
+    title.wrap = false;
+    title.shrinkToFit = true;
+    ServiceUi::AddText(ServiceUi::Rect(panel, "Message", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -180}, {860, 300}),
                        plan.message, 40, Color(1, 1, 1, 0.9f));
     float y = -height / 2 + 60.0f + 95.0f + 190.0f * static_cast<float>(plan.choices.size() - 1);
     for (size_t i = 0; i < plan.choices.size(); ++i, y -= 190.0f) {
@@ -53,6 +56,10 @@ ServiceDialog& ServiceDialog::Open(const ServiceDialogPlan& plan, std::function<
                                                         {720, 160}, colour, [self, index] { self->Choose(index); }));
     }
     return dialog;
+}
+
+void ServiceDialog::OnDestroyed() {
+    if (SceneObject* backdrop = _backdrop.Get()) backdrop->Destroy();
 }
 
 Button* ServiceDialog::ChoiceButton(int index) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -35,12 +36,15 @@ public:
     void Choose(int index);
     Button* ChoiceButton(int index) const;
     bool IsOpen() const { return !_chosen; }
+    // Takes the backdrop beside it down too.
+    void OnDestroyed() override;
 
 private:
     ServiceDialogPlan _plan;
     std::function<void(int)> _onChosen;
     std::vector<Button*> _buttons;
     bool _chosen = false;
+    Ref<SceneObject> _backdrop;
 };
 
 }  // namespace engine

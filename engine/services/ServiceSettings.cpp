@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/store/JsonFileReader.h"
+#include "engine/core/Portability.h"
 
 namespace engine {
 

@@ -12,7 +12,19 @@ namespace engine {
 SceneObject& ServiceUi::Root(const std::string& name, int sortOrder) {
     SceneObject& root = Engine::Get().CreateObject(name);
     root.SurviveSceneLoads();
-    root.AddComponent<Canvas>().sortOrder = sortOrder;
+    Canvas& canvas = root.AddComponent<Canvas>();
+    canvas.UsePortraitColumn();
+    canvas.sortOrder = sortOrder;
+    return root;
+}
+
+SceneObject& ServiceUi::Backdrop(const std::string& name, int sortOrder, Color color) {
+    SceneObject& root = Engine::Get().CreateObject(name);
+    root.SurviveSceneLoads();
+    Canvas& canvas = root.AddComponent<Canvas>();
+    canvas.scaleMode = CanvasScaleMode::Expand;
+    canvas.sortOrder = sortOrder - 1;
+    AddImage(Fill(root, "Fill"), color);
     return root;
 }
 
@@ -47,7 +59,8 @@ Text& ServiceUi::AddText(SceneObject& object, const std::string& text, float siz
     label.fontSize = size;
     label.color = color;
     label.raycastTarget = false;
-    label.outlineWidth = size >= 48 ? 4.0f : 0.0f;
+    // The outline keeps small type readable on bright badges too.
+    label.outlineWidth = size >= 48 ? 4.0f : 3.0f;
     label.outlineColor = kOutline;
     return label;
 }
@@ -60,7 +73,11 @@ Button& ServiceUi::AddButton(SceneObject& parent, const std::string& name, const
     Button& button = o.AddComponent<Button>();
     button.pressedScale = 0.92f;
     button.AddClickHandler(std::move(onClick));
-    AddText(Fill(o, "Label"), label, size.y >= 140 ? 60.0f : 44.0f);
+    // One line clear of the rounded ends, shrinking rather than wrapping.
+    Text& text = AddText(Rect(o, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-size.y * 0.4f, 0}), label,
+                         size.y >= 140 ? 60.0f : 44.0f);
+    text.wrap = false;
+    text.shrinkToFit = true;
     return button;
 }
 

@@ -28,8 +28,14 @@ public:
     static constexpr Color kBadge{1.0f, 0.353f, 0.373f, 1.0f};
     static constexpr Color kOutline{0.106f, 0.106f, 0.184f, 0.8f};
 
-    // A persistent root object with a canvas at `sortOrder`.
+    // A persistent root object with a canvas at `sortOrder`: the portrait
+    // column every screen of the game keeps, letterboxed in a wider window.
     static SceneObject& Root(const std::string& name, int sortOrder);
+    // A persistent root object just under `sortOrder` whose canvas is the
+    // whole window, filled with `color`: the dimmed backdrop of a full-screen
+    // advert or a dialog, beside the column too. It takes every press that
+    // misses what is drawn over it.
+    static SceneObject& Backdrop(const std::string& name, int sortOrder, Color color);
     // A child rectangle: anchors, pivot, position and size in canvas units.
     static SceneObject& Rect(SceneObject& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax,
                              Vec2 pivot, Vec2 position, Vec2 size);

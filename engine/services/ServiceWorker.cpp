@@ -6,14 +6,16 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Portability.h"
 
 namespace engine {
 
 namespace {
 
 std::atomic<bool> g_lockstep{false};
+std::atomic<bool> g_threadless{!kBuildHasThreads};
 
-// The lockstep workers alive, in the order they were made.
+// The lockstep and threadless workers alive, in the order they were made.
 std::mutex& RegistryMutex() {
     static std::mutex m;
     return m;
@@ -26,15 +28,16 @@ std::vector<ServiceWorker*>& Registry() {
 }  // namespace
 
 ServiceWorker::ServiceWorker(std::string name)
-    : _name(std::move(name)), _lockstep(g_lockstep.load()), _thread([this] { Run(); }) {
-    if (_lockstep) {
+    : _name(std::move(name)), _lockstep(g_lockstep.load()), _threadless(g_threadless.load()) {
+    if (!_threadless) _thread = std::thread([this] { Run(); });
+    if (_lockstep || _threadless) {
         std::lock_guard lock(RegistryMutex());
         Registry().push_back(this);
     }
 }
 
 ServiceWorker::~ServiceWorker() {
-    if (_lockstep) {
+    if (_lockstep || _threadless) {
         std::lock_guard lock(RegistryMutex());
         std::erase(Registry(), this);
     }
@@ -43,12 +46,24 @@ ServiceWorker::~ServiceWorker() {
 
 void ServiceWorker::SetLockstep(bool on) { g_lockstep.store(on); }
 
+void ServiceWorker::SetThreadless(bool on) { g_threadless.store(on || !kBuildHasThreads); }
+
+bool ServiceWorker::ThreadlessMode() { return g_threadless.load(); }
+
 void ServiceWorker::StepAll(std::chrono::nanoseconds elapsed) {
     std::lock_guard lock(RegistryMutex());
     for (ServiceWorker* w : Registry()) w->Step(elapsed);
 }
 
 void ServiceWorker::Step(std::chrono::nanoseconds elapsed) {
+    if (_threadless) {
+        if (_lockstep) {
+            std::lock_guard lock(_mutex);
+            _lockstepNow += elapsed;
+        }
+        RunDueHere();
+        return;
+    }
     std::unique_lock lock(_mutex);
     if (_stop) return;
     _lockstepNow += elapsed;
@@ -82,7 +97,32 @@ void ServiceWorker::Post(std::function<void()> task, std::chrono::milliseconds d
 
 bool ServiceWorker::HasDueTask() const { return !_tasks.empty() && _tasks.begin()->first.first <= Now(); }
 
+void ServiceWorker::RunDueHere() {
+    // What a task posts that is due at once runs in the same step, as a
+    // lockstep turn runs until nothing more is due.
+    std::unique_lock lock(_mutex);
+    while (!_stop && HasDueTask()) {
+        auto first = _tasks.begin();
+        std::function<void()> task = std::move(first->second);
+        _tasks.erase(first);
+        _running = _inTask = true;
+        lock.unlock();
+        try {
+            task();
+        } catch (const std::exception& e) {
+            Log::Error("{0}: a service task failed: {1}", _name, e.what());
+        } catch (...) {
+            Log::Error("{0}: a service task failed", _name);
+        }
+        task = nullptr;
+        lock.lock();
+        _running = _inTask = false;
+    }
+}
+
 void ServiceWorker::WaitIdle() {
+    // Nothing runs between steps without a thread: waiting would never end.
+    if (_threadless) return;
     std::unique_lock lock(_mutex);
     // In lockstep, tasks run only in a turn: what is left waits for StepAll.
     _idle.wait(lock, [this] { return _stop || (!_running && (_lockstep ? !_turn : _tasks.empty())); });

@@ -9,6 +9,10 @@
 // inside StepAll, which waits for them. The workers take their turns one at
 // a time in the order they were made, so what they hand to the main thread
 // arrives in the same frames and order on every run.
+//
+// Threadless (a build without threads, the browser's): a worker made while
+// threadless starts no thread; its due tasks run inside StepAll, on the
+// caller's thread, by the clock (or by the stepped time in lockstep).
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -35,26 +39,36 @@ public:
     // Drops the queued tasks and joins the thread (after the running task);
     // later posts are ignored. Not from a task of this worker.
     void Stop();
-    bool IsWorkerThread() const { return std::this_thread::get_id() == _thread.get_id(); }
+    bool IsWorkerThread() const {
+        return _threadless ? _inTask : std::this_thread::get_id() == _thread.get_id();
+    }
     const std::string& Name() const { return _name; }
     bool Lockstep() const { return _lockstep; }
+    bool Threadless() const { return _threadless; }
 
     // Workers made from now on keep lockstep time (or the clock again).
     static void SetLockstep(bool on);
+    // Workers made from now on start no thread (or one again). On by default
+    // where the build has no threads.
+    static void SetThreadless(bool on);
+    static bool ThreadlessMode();
     // Moves every lockstep worker's time on by `elapsed` and runs what is due,
-    // worker by worker; returns when all of it has run. From the main thread,
-    // never from a task.
+    // worker by worker (threadless ones too); returns when all of it has run.
+    // From the main thread, never from a task.
     static void StepAll(std::chrono::nanoseconds elapsed);
 
 private:
     using Clock = std::chrono::steady_clock;
     void Run();
     void Step(std::chrono::nanoseconds elapsed);
+    void RunDueHere();
     Clock::time_point Now() const { return _lockstep ? _lockstepNow : Clock::now(); }
     bool HasDueTask() const;
 
     std::string _name;
     const bool _lockstep;
+    const bool _threadless;
+    bool _inTask = false;
     std::mutex _mutex;
     std::condition_variable _wake, _idle;
     std::map<std::pair<Clock::time_point, uint64_t>, std::function<void()>> _tasks;

@@ -4,12 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include "engine/core/Portability.h"
 
 namespace engine {
 
@@ -103,7 +104,7 @@ std::optional<StoredValue> ReadEntry(const std::string& key, const nlohmann::jso
 bool SameValue(const StoredValue& a, const StoredValue& b) {
     // Bitwise for floats, so that -0 replaces 0.
     if (std::holds_alternative<float>(a) && std::holds_alternative<float>(b))
-        return std::bit_cast<std::uint32_t>(std::get<float>(a)) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+        return std::memcmp(&std::get<float>(a), &std::get<float>(b), sizeof(float)) == 0;
     return a == b;
 }
 

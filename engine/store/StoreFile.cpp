@@ -6,6 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <zlib.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -218,6 +221,11 @@ bool StoreFile::Write(const nlohmann::json& values) {
     if (syncResult != 0 && syncError != EINVAL && syncError != ENOTSUP) return Fail("cannot sync the folder", syncError);
 
     ++_writeCount;
+#ifdef __EMSCRIPTEN__
+    // In a browser the folder is a copy of the page's stored data; the page
+    // writes it back (coalescing a burst of writes into one).
+    EM_ASM({ if (Module.vcSaveData) Module.vcSaveData(); });
+#endif
     _currentIsBad = false;
     _lastError.clear();
     return true;

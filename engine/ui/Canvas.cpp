@@ -69,6 +69,8 @@ float Canvas::ScaleFactor() const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
     if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0)) return 1.0f;
     const Vec2 area = AreaSize();
+    if (scaleMode == CanvasScaleMode::Expand)
+        return std::min(area.x / referenceResolution.x, area.y / referenceResolution.y);
     const float logWidth = std::log2(area.x / referenceResolution.x);
     const float logHeight = std::log2(area.y / referenceResolution.y);
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);

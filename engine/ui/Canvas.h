@@ -19,6 +19,10 @@ namespace engine {
 enum class CanvasScaleMode {
     ScaleWithScreenSize,  // from the reference resolution
     ConstantPixelSize,    // scaleFactor pixels per unit
+    // The largest scale at which the whole reference rectangle still fits:
+    // the canvas is never narrower nor shorter than the reference, so a
+    // layout authored for it fits a tall phone, a tablet or a column alike.
+    Expand,
 };
 
 class Canvas : public Component {
@@ -37,6 +41,16 @@ public:
     // A wider window (a portrait layout in landscape) keeps a centred column
     // that wide, and the column's height sets the scale.
     float maxAspect = 0;
+
+    // The one rule for every screen of the game and of the services drawn in
+    // its window: the 1080 x 1920 portrait column, expanded to the window,
+    // centred with a letterbox in a wider window.
+    static constexpr float kColumnAspect = 1080.0f / 1920.0f;
+    void UsePortraitColumn() {
+        scaleMode = CanvasScaleMode::Expand;
+        referenceResolution = {1080, 1920};
+        maxAspect = kColumnAspect;
+    }
 
     // Pixels per canvas unit for the current screen size.
     float ScaleFactor() const;

@@ -23,7 +23,7 @@ class Font : public Asset {
 public:
     static constexpr const char* kAssetTypeName = "Font";
     static constexpr int kMissingGlyph = -1;
-    static constexpr const char* kDefaultPath = "Fonts/DejaVuSans";
+    static constexpr const char* kDefaultPath = "Fonts/DejaVuSans-Bold";
     // Asked in order, glyph by glyph, for what a font lacks.
     static constexpr const char* kFallbackPaths[] = {"Fonts/NanumSquareRoundR"};
 

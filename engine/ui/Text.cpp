@@ -24,6 +24,7 @@ void Text::DescribeFields(ComponentTypeBuilder<Text>& t) {
         .Field("lineSpacing", &Text::lineSpacing)
         .Field("outlineWidth", &Text::outlineWidth)
         .Field("outlineColor", &Text::outlineColor)
+        .Field("shrinkToFit", &Text::shrinkToFit)
         .Field<bool>("raycastTarget", &Text::raycastTarget);
 }
 
@@ -34,6 +35,22 @@ TextLayoutResult Text::Layout(int pixelSize, float widthPixels) const {
     if (!f || pixelSize <= 0) return {};
     // A hair of slack so a line measured to fit exactly is not broken by rounding.
     return TextLayout::Build(*f, Utf8::Decode(text), pixelSize, wrap ? widthPixels + 0.01f : 0.0f, lineSpacing);
+}
+
+int Text::DrawnPixelSize(float scale, const UiRect& rect) const {
+    const int px = static_cast<int>(std::lround(fontSize * scale));
+    if (!shrinkToFit || px <= 0 || text.empty()) return px;
+    const std::shared_ptr<Font> f = EffectiveFont();
+    if (!f) return px;
+    const TextLayoutResult r = TextLayout::Build(*f, Utf8::Decode(text), px, 0, lineSpacing);
+    float fit = 1.0f;
+    if (r.width > rect.Width() && r.width > 0) fit = std::min(fit, rect.Width() / r.width);
+    if (r.Height() > rect.Height() && r.Height() > 0) fit = std::min(fit, rect.Height() / r.Height());
+    if (fit >= 1.0f) return px;
+    // Rounded down, then stepped down until it fits: glyph advances round per size.
+    int shrunk = std::max(1, static_cast<int>(std::floor(static_cast<float>(px) * fit)));
+    while (shrunk > 1 && TextLayout::Build(*f, Utf8::Decode(text), shrunk, 0, lineSpacing).width > rect.Width()) --shrunk;
+    return shrunk;
 }
 
 Vec2 Text::PreferredSize() const {
@@ -51,7 +68,7 @@ void Text::Draw(const UiDrawContext& context) const {
     const std::shared_ptr<Font> f = EffectiveFont();
     if (!f) return;
     const float scale = context.PixelScale();
-    const int px = static_cast<int>(std::lround(fontSize * scale));
+    const int px = DrawnPixelSize(scale, context.rect);
     if (px <= 0) return;
     const Color fill = context.Shade(color);
     const Color outline = context.Shade(outlineColor);

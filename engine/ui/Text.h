@@ -35,11 +35,17 @@ public:
     float lineSpacing = 1.0f;
     float outlineWidth = 0.0f;  // canvas units; 0: no outline
     Color outlineColor = Color::Black();
+    // A label whose value grows (money, score, level) shrinks its type until
+    // the line fits its rectangle, rather than running over what is beside it.
+    bool shrinkToFit = false;
 
     // The font actually used.
     std::shared_ptr<Font> EffectiveFont() const;
     // The text laid out at `pixelSize` for a rectangle `widthPixels` wide.
     TextLayoutResult Layout(int pixelSize, float widthPixels) const;
+    // The pixel size the label is drawn at in a rectangle of `rect` pixels at
+    // `scale` pixels per canvas unit: the font size, or less when it shrinks to fit.
+    int DrawnPixelSize(float scale, const UiRect& rect) const;
     // Size of the unwrapped text in canvas units, at the current canvas scale.
     Vec2 PreferredSize() const;
 

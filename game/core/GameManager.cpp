@@ -98,6 +98,7 @@ void GameManager::LoadStage(int level) {
     if (_stageCount > 0 && _data.MaxStage < _data.CurrentStage)
         _data.MaxStage = std::min(_data.CurrentStage, _stageCount);
     SaveUserData();
+    engine::Log::Info("Stage {0} loaded: money {1}", GetCurrentStage(), GetCurrentMoney());
     Score = 0;
     OnStageChanged.Raise();
     OnScoreUpdated.Raise();
@@ -183,12 +184,14 @@ void GameManager::OnCannonballDestroyed() {
 
 void GameManager::Win() {
     SetStatus(GameStatus::Ending);
+    engine::Log::Info("Stage {0} won: score {1}, money {2}", GetCurrentStage(), Score, GetCurrentMoney());
     OnWin.Raise();
     if (engine::SceneObject* win = _winUI.Get()) win->SetActive(true);
 }
 
 void GameManager::NoMoreBall() {
     SetStatus(GameStatus::Ending);
+    engine::Log::Info("Stage {0} lost: score {1}, money {2}", GetCurrentStage(), Score, GetCurrentMoney());
     if (engine::SceneObject* defeat = _defeatUI.Get()) defeat->SetActive(true);
 }
 

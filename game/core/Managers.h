@@ -7,6 +7,7 @@
 // consent form (or none is needed) and while the offline alert is up.
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -38,7 +39,21 @@ public:
     bool _appOpenPending = false;
     // The app-services client's default app, stored by the dependency
     // check's continuation on its worker thread; nothing else reads it.
-    using AppSlot = std::atomic<std::shared_ptr<engine::AppHandle>>;
+    class AppSlot {
+    public:
+        void store(std::shared_ptr<engine::AppHandle> handle) {
+            std::lock_guard lock(_mutex);
+            _handle = std::move(handle);
+        }
+        std::shared_ptr<engine::AppHandle> load() const {
+            std::lock_guard lock(_mutex);
+            return _handle;
+        }
+
+    private:
+        mutable std::mutex _mutex;
+        std::shared_ptr<engine::AppHandle> _handle;
+    };
     std::shared_ptr<AppSlot> app = std::make_shared<AppSlot>();
 
     void OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMode mode);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/ComponentTypeBuilder.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
 #include "game/core/GameManager.h"
@@ -70,6 +71,7 @@ void Enemy::DestroyVoxels(std::vector<Ref<Voxel>> victims, const Vec3Int& origin
         return;
     }
     const int count = static_cast<int>(victims.size());
+    engine::Log::Info("A colour breaks: {0} voxels", count);
     GameManager& game = Managers::Game();
     game.GetScore(count / 2);
     if (engine::SceneObject* holder = Owner().Parent())

@@ -1,5 +1,7 @@
 #include "game/ui/Joystick.h"
 
+#include <algorithm>
+
 #include "engine/core/ComponentTypeBuilder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"
@@ -31,18 +33,29 @@ bool Joystick::Normalise(engine::Vec2 pixels, engine::Vec2Int screen, engine::Ve
 }
 
 bool Joystick::FireVector(engine::Vec2 pixels, engine::Vec3& out) const {
+    const engine::Vec2Int window = engine::Canvas::WindowSize();
+    if (window.x <= 0 || window.y <= 0) return false;
+    // Across the play column, not the window: in a landscape window the
+    // column's edges aim as far as a phone's edges, and no further.
     engine::Vec2 n;
-    if (!Normalise(pixels, engine::Canvas::WindowSize(), n)) return false;
+    if (!Normalise(pixels, window, n)) return false;
+    if (const engine::Canvas* canvas = engine::Canvas::RootOf(Owner()); canvas && canvas->maxAspect > 0) {
+        const engine::UiRect column = canvas->RootPlacement().ScreenRect();
+        if (column.Width() > 0 && column.Width() < static_cast<float>(window.x))
+            n.x = std::clamp((pixels.x - column.min.x) / column.Width() * 2.0f - 1.0f, -1.0f, 1.0f);
+    }
     out = GetDirection(n);
     return true;
 }
 
 void Joystick::ShowLine(bool show) {
     if (engine::LineRenderer* line = _lineRenderer.Get()) line->SetEnabled(show);
+    if (engine::LineRenderer* cores = _coreRenderer.Get()) cores->SetEnabled(show);
 }
 
 void Joystick::OnFirstFrame() {
     _lineRenderer = Owner().GetComponent<engine::LineRenderer>();
+    if (engine::SceneObject* cores = Owner().Find("Cores")) _coreRenderer = cores->GetComponent<engine::LineRenderer>();
     ShowLine(false);
     startingPosition = Managers::Game().GetCannonballPosition();
 }
@@ -72,6 +85,16 @@ void Joystick::OnEndDrag(const engine::PointerData& pointer) {
 void Joystick::DrawAim(const engine::Vec3& direction) {
     engine::LineRenderer* line = _lineRenderer.Get();
     if (!line) return;
+    TracePreview(*line, direction);
+    if (engine::LineRenderer* cores = _coreRenderer.Get()) {
+        cores->SetPositions(line->Positions());
+        // A colour-aid symbol on the dots is their core: nothing drawn over it.
+        cores->SetEnabled(line->Enabled() && line->texture == _plainDots);
+    }
+}
+
+void Joystick::TracePreview(engine::LineRenderer& lineRef, const engine::Vec3& direction) {
+    engine::LineRenderer* line = &lineRef;
     line->textureMode = engine::LineTextureMode::Tile;
     line->SetPositionCount(kPreviewPoints);
     // The line takes the loaded ball's colour; a rainbow ball or none leaves it white.

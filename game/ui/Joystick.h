@@ -30,6 +30,8 @@ public:
     // First point of every preview: the loaded ball, taken on the first frame.
     engine::Vec3 startingPosition;
     engine::Ref<engine::LineRenderer> _lineRenderer;
+    // The white cores drawn over the coloured dots (child "Cores"), if any.
+    engine::Ref<engine::LineRenderer> _coreRenderer;
     // The authored dots, for a ball without a colour-aid mark.
     std::shared_ptr<engine::Texture> _plainDots;
     bool _plainDotsKept = false;
@@ -50,8 +52,10 @@ public:
     void OnEndDrag(const engine::PointerData& pointer) override;
     bool BeginsOnFirstMove() const override { return true; }
 
-private:
     // The fire vector at `pixels` on the current screen; false when it has no area.
     bool FireVector(engine::Vec2 pixels, engine::Vec3& out) const;
+
+private:
     void ShowLine(bool show);
+    void TracePreview(engine::LineRenderer& line, const engine::Vec3& direction);
 };

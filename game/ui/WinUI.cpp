@@ -26,7 +26,8 @@ void WinUI::DescribeFields(engine::ComponentTypeBuilder<WinUI>& t) {
     t.Field("noThanks", &WinUI::noThanks)
         .Field("roulette", &WinUI::roulette)
         .Field("text", &WinUI::text)
-        .Field("claimButtonText", &WinUI::claimButtonText);
+        .Field("claimButtonText", &WinUI::claimButtonText)
+        .Field("covers", &WinUI::covers);
     t.Method("OnClaimButtonClicked", &WinUI::OnClaimButtonClicked)
         .Method("OnNoThanksButtonClicked", &WinUI::OnNoThanksButtonClicked);
 }
@@ -37,7 +38,16 @@ void WinUI::OnActivate() {
     StartTask(ShowClaimEveryFrame());
 }
 
-void WinUI::OnDeactivate() { SetBackdropAlpha(0.0f); }
+void WinUI::OnDeactivate() {
+    SetBackdropAlpha(0.0f);
+    ShowCovered(true);
+}
+
+void WinUI::ShowCovered(bool show) {
+    // Its label only: the object stays active, so its counting goes on.
+    if (engine::SceneObject* o = covers.Get())
+        if (auto* label = o->GetComponent<engine::Text>()) label->SetEnabled(show);
+}
 
 void WinUI::OnFirstFrame() {
     if (!roulette) {
@@ -63,6 +73,7 @@ engine::FrameTask WinUI::ShowClaimEveryFrame() {
 engine::FrameTask WinUI::ActivateWinUIAfterDelay(float delay) {
     co_await engine::Seconds{delay};
     Owner().SetChildrenActive(true);
+    ShowCovered(false);
     if (engine::SceneObject* o = noThanks.Get()) o->SetActive(false);
     _reward = Managers::Game().GetReward();
     UiLabels::Write(text, "+ " + std::to_string(_reward));

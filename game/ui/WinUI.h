@@ -26,6 +26,9 @@ public:
     engine::Ref<Roulette> roulette;
     engine::Ref<engine::Text> text;
     engine::Ref<engine::Text> claimButtonText;
+    // What the screen would show through its backdrop where its title and
+    // reward stand (the HUD's score): hidden while the screen's contents show.
+    engine::Ref<engine::SceneObject> covers;
     int _reward = 0;
 
     void OnClaimButtonClicked();
@@ -42,5 +45,6 @@ private:
     void ShowClaim();
     engine::FrameTask ShowClaimEveryFrame();
     void SetBackdropAlpha(float alpha);
+    void ShowCovered(bool show);
     int Advantage() const;
 };

@@ -139,6 +139,28 @@ TEST_F(AppScenarioTest, TheSameSeedPlaysTheSameRunLineForLine) {
     EXPECT_EQ(runs[0], runs[1]);
 }
 
+// The aim spans the play column, so a landscape window (the same column,
+// letterboxed) plays the very run a phone does, shot for shot.
+TEST_F(AppScenarioTest, ALandscapeWindowPlaysTheSameRunAsAPhone) {
+    engine::Resources::SetRoot(RealAssets());
+    CommandLine o = Options();
+    o.autoplay = true;
+    o.stages = 2;
+    o.seed = 3;
+    o.printStageLines = false;
+    std::vector<std::string> runs[2];
+    const std::pair<int, int> sizes[2] = {{540, 960}, {1280, 720}};
+    for (int i = 0; i < 2; ++i) {
+        fs::remove_all(data);
+        fs::create_directories(data);
+        o.width = sizes[i].first;
+        o.height = sizes[i].second;
+        runs[i] = PlayThrough(o);
+    }
+    ASSERT_EQ(runs[0].size(), 2u);
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
 // Seed 454 draws, at its first attempt, the stage list and, at the next,
 // the item button: both must reach the game through the UI's clicks.
 TEST_F(AppScenarioTest, TheBotNowAndThenPicksAReachedStageFromTheListAndUsesTheItemButton) {

@@ -86,6 +86,38 @@ TEST_F(GlRenderDeviceTest, RedCubeShowsWhereItStandsAndTheBackdropElsewhere) {
     EXPECT_TRUE(ColorNear(At(image, ScreenOf({0.7f, 0.5f, -0.5f})), kBackdrop));
 }
 
+// The rainbow ball reads as the rainbow item's icon: bands of several hues
+// across the ball, not one colour that changes with time.
+TEST_F(GlRenderDeviceTest, ARainbowBallShowsBandsOfHueThatHoldStill) {
+    const Mesh sphere = Mesh::Sphere(32);
+    Material rainbow;
+    rainbow.shading = ShadingKind::Rainbow;
+    light.intensity = 0;  // ambient only: the hue, not the light, tells the bands apart
+    std::vector<Color> lines[2];
+    for (int frame = 0; frame < 2; ++frame) {
+        FrameSetup setup;
+        setup.width = kWidth;
+        setup.height = kHeight;
+        setup.backdrop = Backdrop::SolidColor(kBackdrop);
+        setup.timeSeconds = frame * 1.7;
+        device().BeginFrame(setup);
+        device().SetCamera(camera);
+        device().SetLight(light);
+        DrawItem item;
+        item.mesh = &sphere;
+        item.material = &rainbow;
+        item.model = Mat4::TRS({0, 0, 0}, Quat::Identity(), Vec3{3, 3, 3});
+        device().Submit(item);
+        const Texture image = End();
+        // Across the ball, along the bands' direction.
+        for (int i = -4; i <= 4; ++i) lines[frame].push_back(At(image, ScreenOf({i * 0.25f * 0.54f, i * 0.25f * 0.84f, -1.2f})));
+    }
+    int changes = 0;
+    for (size_t i = 1; i < lines[0].size(); ++i) changes += ColorNear(lines[0][i], lines[0][i - 1], 0.08f) ? 0 : 1;
+    EXPECT_GE(changes, 3) << "bands of hue across the ball";
+    for (size_t i = 0; i < lines[0].size(); ++i) EXPECT_TRUE(ColorNear(lines[0][i], lines[1][i], 0.02f)) << "still at " << i;
+}
+
 // Back-face culling must keep the faces that face the viewer from any side.
 TEST_F(GlRenderDeviceTest, LitCubeIsSolidFromEverySide) {
     const Quat views[] = {Quat::Identity(), Quat::AngleAxis(90, Vec3::Up()), Quat::AngleAxis(180, Vec3::Up()),

@@ -149,11 +149,26 @@ TEST_F(HouseAdvertTest, ADragUnderAnOpenAdvertReachesNothing) {
     }
     EXPECT_EQ(drag.events, 0);
     EXPECT_EQ(taps, 0);
+    const auto ofAdvert = [&](const SceneObject& o) {
+        const SceneObject* backdrop = engine.Find("HouseAdvertBackdrop");
+        return o.IsDescendantOf(Overlay()->Owner()) || (backdrop && o.IsDescendantOf(*backdrop));
+    };
     for (Vec2 p : {Vec2{5, 5}, Vec2{1075, 5}, Vec2{5, 1915}, Vec2{540, 960}}) {
         auto hit = events.Raycast(p);
         ASSERT_TRUE(hit.has_value());
-        EXPECT_TRUE(hit->object->IsDescendantOf(Overlay()->Owner())) << "the advert covers the whole window";
+        EXPECT_TRUE(ofAdvert(*hit->object)) << "the advert covers the whole window";
     }
+    // A landscape window: the card keeps the portrait column, the backdrop
+    // still covers the letterbox beside it.
+    events.SetScreenSize({1280, 720});
+    Frame();
+    for (Vec2 p : {Vec2{5, 5}, Vec2{1275, 715}, Vec2{640, 360}}) {
+        auto hit = events.Raycast(p);
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_TRUE(ofAdvert(*hit->object)) << "the letterbox at " << p.x << ", " << p.y;
+    }
+    events.SetScreenSize({1080, 1920});
+    Frame();
 
     // Once it is closed the game gets the pointer again.
     ad->Destroy();

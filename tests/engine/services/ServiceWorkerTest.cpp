@@ -71,6 +71,57 @@ TEST(ServiceWorkerTest, OutsideLockstepTasksRunOnTheClock) {
     EXPECT_EQ(ran.load(), 1);
 }
 
+// Without threads (the browser build) a worker's tasks run inside StepAll,
+// on the frame loop's thread: by the clock, or by stepped time in lockstep.
+struct ThreadlessWorkers : LockstepWorkers, ::testing::WithParamInterface<bool> {
+    ThreadlessWorkers() {
+        ServiceWorker::SetLockstep(GetParam());
+        ServiceWorker::SetThreadless(true);
+    }
+    ~ThreadlessWorkers() override { ServiceWorker::SetThreadless(false); }
+};
+
+TEST_P(ThreadlessWorkers, TasksRunOnlyInsideStepsOnTheCallersThreadOnceDue) {
+    const bool lockstep = GetParam();
+    ServiceWorker worker("threadless");
+    ASSERT_TRUE(worker.Threadless());
+    const std::thread::id main = std::this_thread::get_id();
+    std::vector<std::thread::id> ranOn;
+    bool sawItselfAsWorker = false;
+    worker.Post([&] {
+        ranOn.push_back(std::this_thread::get_id());
+        sawItselfAsWorker = worker.IsWorkerThread();
+        Log("at once");
+        // Due at once: runs in the same step, as a lockstep turn would.
+        worker.Post([this] { Log("follow-up"); });
+    });
+    worker.Post([this] { Log("after 200 ms"); }, 200ms);
+    // Long enough for a thread, had the worker one, to have run them all.
+    std::this_thread::sleep_for(60ms);
+    EXPECT_TRUE(Taken().empty()) << "nothing runs between steps";
+    ServiceWorker::StepAll(1ms);
+    EXPECT_EQ(Taken(), (std::vector<std::string>{"at once", "follow-up"}));
+    EXPECT_EQ(ranOn, std::vector<std::thread::id>{main});
+    EXPECT_TRUE(sawItselfAsWorker);
+    EXPECT_FALSE(worker.IsWorkerThread());
+    // The delayed one waits for the clock, or for the stepped time.
+    if (lockstep) ServiceWorker::StepAll(199ms);
+    else std::this_thread::sleep_for(160ms), ServiceWorker::StepAll(0ms);
+    EXPECT_EQ(Taken().back(), "after 200 ms");
+}
+
+TEST_P(ThreadlessWorkers, StoppingDropsWhatIsQueuedAndLaterPosts) {
+    ServiceWorker worker("stopped");
+    worker.Post([this] { Log("queued"); });
+    worker.Stop();
+    worker.Post([this] { Log("after stop"); });
+    ServiceWorker::StepAll(1s);
+    EXPECT_TRUE(Taken().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ClockAndLockstep, ThreadlessWorkers, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Lockstep" : "Clock"; });
+
 // Every game quit stops workers whose thread waits for a delayed task; the
 // wait must not outlive the queue it was reading (AddressSanitizer catches
 // a wait on a dropped task's due time), and the dropped task never runs.

@@ -15,8 +15,11 @@
 namespace engine {
 namespace {
 
-std::vector<std::uint8_t> DefaultFontBytes() {
-    const auto file = Resources::FindFile(std::string(Font::kDefaultPath), {".ttf"});
+// The regular weight: the cuts and damage below are placed in its tables.
+constexpr const char* kDamagedFont = "Fonts/DejaVuSans";
+
+std::vector<std::uint8_t> FontBytes(const char* path = kDamagedFont) {
+    const auto file = Resources::FindFile(std::string(path), {".ttf"});
     if (!file) return {};
     std::ifstream in(*file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -35,16 +38,18 @@ void UseFont(Font& font) {
     }
 }
 
-TEST(FontFile, TheDefaultFontPassesTheCheckWithItsKerning) {
-    const auto bytes = DefaultFontBytes();
-    ASSERT_FALSE(bytes.empty());
-    const FontTableCheck::Result r = FontTableCheck::Check(bytes);
-    EXPECT_TRUE(r.usable) << r.error;
-    EXPECT_TRUE(r.kernUsable || r.gposUsable);
+TEST(FontFile, TheProjectsFontsPassTheCheckWithTheirKerning) {
+    for (const char* path : {Font::kDefaultPath, kDamagedFont}) {
+        const auto bytes = FontBytes(path);
+        ASSERT_FALSE(bytes.empty()) << path;
+        const FontTableCheck::Result r = FontTableCheck::Check(bytes);
+        EXPECT_TRUE(r.usable) << path << ": " << r.error;
+        EXPECT_TRUE(r.kernUsable || r.gposUsable) << path;
+    }
 }
 
 TEST(FontFile, ACutShortFontIsRefusedNamingTheFile) {
-    const auto bytes = DefaultFontBytes();
+    const auto bytes = FontBytes();
     ASSERT_FALSE(bytes.empty());
     for (const size_t size : {size_t{0}, size_t{11}, size_t{4096}, size_t{65536}, size_t{300 * 1024}, size_t{650 * 1024}}) {
         SCOPED_TRACE(size);
@@ -63,7 +68,7 @@ struct Damage {
 
 // The table directory starts at byte 12, 16 bytes a table: tag, checksum, offset, length.
 TEST(FontFile, DamagedOffsetsAndCountsNeverTakeTheReaderOutsideTheBytes) {
-    const auto good = DefaultFontBytes();
+    const auto good = FontBytes();
     ASSERT_FALSE(good.empty());
     std::vector<Damage> damage = {{"table count", 4, 0x7F}};
     const size_t tables = static_cast<size_t>(good[4]) << 8 | good[5];
@@ -101,7 +106,7 @@ size_t TableOffset(const std::vector<std::uint8_t>& b, const char* tag) {
 // The outline that lies last in the glyph table claims 65,536 points: read as
 // written, its flags and coordinates would run far past the end of the file.
 TEST(FontFile, AnOutlineClaimingMorePointsThanTheFileHoldsIsRefused) {
-    auto bytes = DefaultFontBytes();
+    auto bytes = FontBytes();
     ASSERT_FALSE(bytes.empty());
     const size_t head = TableOffset(bytes, "head"), loca = TableOffset(bytes, "loca"), glyf = TableOffset(bytes, "glyf");
     const size_t maxp = TableOffset(bytes, "maxp");
@@ -130,7 +135,7 @@ TEST(FontFile, AnOutlineClaimingMorePointsThanTheFileHoldsIsRefused) {
 // A part of a composite glyph moved 32,767 units: its points would no longer fit
 // the 16 bits the reader keeps them in (undefined behaviour there).
 TEST(FontFile, ACompositeGlyphPlacingAPartOutOfRangeIsRefused) {
-    auto bytes = DefaultFontBytes();
+    auto bytes = FontBytes();
     ASSERT_FALSE(bytes.empty());
     const size_t head = TableOffset(bytes, "head"), loca = TableOffset(bytes, "loca"), glyf = TableOffset(bytes, "glyf");
     const size_t maxp = TableOffset(bytes, "maxp");
@@ -158,7 +163,7 @@ TEST(FontFile, ACompositeGlyphPlacingAPartOutOfRangeIsRefused) {
 // format it cannot look characters up in: every label would come out empty,
 // and builds with assertions would stop. Refused at load instead.
 TEST(FontFile, ACharacterMapInAFormatTheReaderDoesNotKnowIsRefused) {
-    const auto good = DefaultFontBytes();
+    const auto good = FontBytes();
     ASSERT_FALSE(good.empty());
     const size_t cmap = TableOffset(good, "cmap");
     ASSERT_NE(cmap, 0u);

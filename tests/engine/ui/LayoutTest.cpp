@@ -60,6 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"halfway between is the geometric mean", {1080, 960}, {1080, 1920}, 0.5f, CanvasScaleMode::ScaleWithScreenSize, 0.70710678f},
         ScaleCase{"a landscape desktop window balances out", {1920, 1080}, {1080, 1920}, 0.5f, CanvasScaleMode::ScaleWithScreenSize, 1.0f},
         ScaleCase{"a fixed scale ignores the window", {540, 960}, {1080, 1920}, 0.5f, CanvasScaleMode::ConstantPixelSize, 2.0f},
+        ScaleCase{"expanding, a tall phone keeps the reference width", {1080, 2400}, {1080, 1920}, 0.5f, CanvasScaleMode::Expand, 1.0f},
+        ScaleCase{"expanding, a tablet keeps the reference height", {768, 1024}, {1080, 1920}, 0.5f, CanvasScaleMode::Expand, 1024.0f / 1920.0f},
+        ScaleCase{"expanding, a landscape window fits the reference's height", {1920, 1080}, {1080, 1920}, 0.5f, CanvasScaleMode::Expand, 0.5625f},
         ScaleCase{"a broken reference falls back to 1", {540, 960}, {0, 0}, 0.5f, CanvasScaleMode::ScaleWithScreenSize, 1.0f}));
 
 struct AnchorCase {

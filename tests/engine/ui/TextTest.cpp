@@ -107,6 +107,35 @@ INSTANTIATE_TEST_SUITE_P(
                       AlignCase{HorizontalAlign::Left, VerticalAlign::Bottom},
                       AlignCase{HorizontalAlign::Right, VerticalAlign::Top}));
 
+// A growing number (money, score) in a label that shrinks to fit keeps its ink
+// inside its box at any length; one that fits keeps its size; a label that
+// does not shrink runs over, as before.
+TEST_F(TextTest, AShrinkingLabelKeepsItsInkInsideItsBox) {
+    struct Row {
+        const char* text;
+        bool shrink;
+        bool inside;
+        bool fullSize;
+    } rows[] = {
+        {"125", true, true, true},
+        {"9271125", true, true, false},
+        {"99999999999", true, true, false},
+        {"9271125", false, false, true},
+    };
+    const UiRect box{{100, 100}, {308, 212}};  // the money pill's number box
+    Text& label = AddLabel("", At(box.min, box.max - box.min), 56);
+    label.wrap = false;
+    for (const Row& r : rows) {
+        label.text = r.text;
+        label.shrinkToFit = r.shrink;
+        const UiRect ink = Bounds(DrawQuads());
+        const bool inside = ink.min.x >= box.min.x && ink.max.x <= box.max.x && ink.min.y >= box.min.y && ink.max.y <= box.max.y;
+        EXPECT_EQ(inside, r.inside) << r.text << ": ink " << ink.min.x << " to " << ink.max.x;
+        const float scale = Canvas::ScreenSize().x / 1080.0f;
+        EXPECT_EQ(label.DrawnPixelSize(scale, box) == 56, r.fullSize) << r.text;
+    }
+}
+
 TEST_F(TextTest, GlyphsAreDrawnPixelForPixelAtEveryScale) {
     AddLabel("Score 1234", At({100, 100}, {800, 200}));
     for (Vec2Int window : {Vec2Int{1080, 1920}, Vec2Int{540, 960}, Vec2Int{757, 1345}}) {

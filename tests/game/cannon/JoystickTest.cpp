@@ -192,6 +192,32 @@ TEST_F(JoystickTest, APressOnTheTopBarBeginsNoDrag) {
     EXPECT_TRUE(Game().CannonballLoaded);
 }
 
+// In a landscape window the aim spans the portrait column: its edges aim as
+// far as a phone's edges, a drag out into the letterbox no further.
+TEST_F(JoystickTest, ALandscapeWindowAimsAcrossThePlayColumn) {
+    struct Row {
+        const char* where;
+        float x;  // window pixels of a 1280 x 720 window; the column is 437.5 to 842.5
+        float force;
+    } rows[] = {
+        {"the column's right edge", 842.5f, 7.5f},
+        {"the column's left edge", 437.5f, -7.5f},
+        {"the column's centre", 640, 0},
+        {"out in the right letterbox", 1200, 7.5f},
+    };
+    Canvas* canvas = Canvas::RootOf(*joystick->Owner().Parent());
+    ASSERT_NE(canvas, nullptr);
+    canvas->maxAspect = Canvas::kColumnAspect;
+    events.SetScreenSize({1280, 720});
+    for (const Row& r : rows) {
+        Vec3 f;
+        ASSERT_TRUE(joystick->FireVector({r.x, 360}, f)) << r.where;
+        EXPECT_NEAR(f.x, r.force, 1e-3f) << r.where;
+        EXPECT_NEAR(f.y, 16.5f, 1e-3f) << r.where;
+    }
+    events.SetScreenSize({1080, 1920});
+}
+
 TEST_F(JoystickTest, ScreenWithoutAreaIgnoresTheDrag) {
     Load(kRed);
     Game().CannonballLoaded = true;
