@@ -16,7 +16,8 @@ shift || true
 build="${VC_FUZZ_BUILD_DIR:-build-fuzz}"
 jobs="${VC_FUZZ_JOBS:-4}"
 all=(fuzz_json fuzz_template fuzz_scene fuzz_catalogue fuzz_preferences fuzz_saves
-     fuzz_mesh fuzz_material fuzz_png fuzz_font fuzz_wav fuzz_consent fuzz_services fuzz_model)
+     fuzz_mesh fuzz_material fuzz_png fuzz_font fuzz_wav fuzz_consent fuzz_services fuzz_model
+     fuzz_replay)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
 
@@ -25,7 +26,7 @@ seeds_for() {
   case "$1" in
     fuzz_json|fuzz_template|fuzz_scene) find assets/Templates assets/Targets assets/Data -name '*.json' ;;
     fuzz_catalogue) find assets/Data -name '*.json' ;;
-    fuzz_preferences|fuzz_saves) find fuzz/seeds/"${1#fuzz_}" -type f 2>/dev/null ;;
+    fuzz_preferences|fuzz_saves|fuzz_replay) find fuzz/seeds/"${1#fuzz_}" -type f 2>/dev/null ;;
     fuzz_mesh) find assets/Meshes assets/Models -name '*.obj' -o -name '*.mesh' ;;
     fuzz_material) find assets/Materials -name '*.material' ;;
     fuzz_png) find assets -name '*.png' ;;

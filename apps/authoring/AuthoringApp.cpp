@@ -76,15 +76,14 @@ bool AuthoringApp::Start() {
     _platform = std::move(opened.platform);
     _device = std::move(opened.device);
     Input::SetPlatform(_platform.get());
-    _engine = std::make_unique<engine::Engine>();
-    _ui = std::make_unique<UiEvents>(_platform->ScreenSize());
-    _engine->AddModule(*_ui);
-    _physics = std::make_unique<PhysicsWorld>(*_engine);
-    _render = std::make_unique<RenderWorld>(*_device);
-    _render->SetViewport(_platform->Width(), _platform->Height());
-    _engine->AddModule(*_render);
-    _uiRenderer = std::make_unique<UiRenderer>();
-    _uiOverlay = std::make_unique<UiOverlay>(*_render, *_uiRenderer);
+    AppEngine modules;
+    AppShell::StartEngine(*_platform, *_device, _platform->ScreenSize(), {}, modules);
+    _engine = std::move(modules.engine);
+    _ui = std::move(modules.ui);
+    _physics = std::move(modules.physics);
+    _render = std::move(modules.render);
+    _uiRenderer = std::move(modules.uiRenderer);
+    _uiOverlay = std::move(modules.uiOverlay);
     return BuildScene();
 }
 

@@ -17,9 +17,9 @@ constexpr int kPatch = 4;         // texels per patch side
 const std::vector<Color>& BlockModel::Palette() {
     static const std::vector<Color> palette = {
         {1, 0.25f, 0.25f},   {1, 0.5f, 0},        {1, 0.75f, 0},       {0.25f, 0.75f, 0.25f},
-        {0, 0.5f, 0.25f},    {0.25f, 0.5f, 1},    {0.5f, 0.75f, 1},    {0.5f, 0.25f, 0.75f},
+        {0, 0.5f, 0.25f},    {0.25f, 0.5f, 1},    {0.5f, 1, 1},    {0.5f, 0.25f, 0.75f},
         {1, 0.5f, 0.75f},    {1, 1, 1},           {0.25f, 0.25f, 0.25f}, {0.5f, 0.25f, 0},
-        {0.75f, 0.5f, 0.25f}, {0.5f, 0.5f, 0.5f}, {1, 1, 0.75f},       {0, 0, 0},
+        {0.75f, 0.5f, 0.25f}, {0.5f, 0.5f, 0.5f}, {1, 1, 0.5f},       {0, 0, 0},
     };
     return palette;
 }

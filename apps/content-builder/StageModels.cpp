@@ -1,6 +1,9 @@
 #include "apps/content-builder/StageModels.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <tuple>
 
 namespace content {
 
@@ -8,12 +11,28 @@ namespace {
 
 using C = BlockModel::Colour;
 
+// Pips on every face, as a die has them: 1 opposite 6, 2 opposite 5, 3 opposite 4.
 BlockModel Dice() {
-    BlockModel m("Dice", 5, 5, 5);
-    m.Box(0, 0, 0, 4, 4, 4, C::White);
-    m.Box(2, 2, 0, 2, 2, 0, C::Red);            // one on the front
-    m.Box(1, 4, 1, 1, 4, 1, C::Dark);           // two on top
-    m.Box(3, 4, 3, 3, 4, 3, C::Dark);
+    BlockModel m("Dice", 7, 7, 7);
+    m.Box(0, 0, 0, 6, 6, 6, C::White);
+    // A pip of face (axis, side) at face coordinates (a, b) in 1, 3, 5.
+    const auto pip = [&](int axis, int side, int a, int b, int c) {
+        int p[3];
+        p[axis] = side ? 6 : 0;
+        p[(axis + 1) % 3] = a;
+        p[(axis + 2) % 3] = b;
+        m.Paint(p[0], p[1], p[2], p[0], p[1], p[2], c);
+    };
+    pip(2, 0, 3, 3, C::Red);  // one, on the front
+    for (int k : {1, 5}) pip(1, 1, k, k, C::Dark);  // two on top
+    for (int k : {1, 3, 5}) pip(0, 0, k, k, C::Dark);  // three on the left
+    for (int a : {1, 5})
+        for (int b : {1, 5}) pip(0, 1, a, b, C::Dark);  // four on the right
+    for (int a : {1, 5})
+        for (int b : {1, 5}) pip(1, 0, a, b, C::Dark);  // five underneath
+    pip(1, 0, 3, 3, C::Dark);
+    for (int a : {1, 5})
+        for (int b : {1, 3, 5}) pip(2, 1, a, b, C::Dark);  // six at the back
     return m;
 }
 
@@ -49,24 +68,33 @@ BlockModel Mushroom() {
 }
 
 BlockModel Chick() {
-    BlockModel m("Chick", 7, 8, 7);
-    m.Ellipsoid(3.5f, 2.8f, 3.5f, 3.3f, 2.8f, 3.3f, C::Yellow);
-    m.Ellipsoid(3.5f, 6.0f, 3.2f, 2.2f, 2.0f, 2.2f, C::Yellow);
-    m.Box(3, 5, 0, 3, 5, 0, C::Orange);
-    m.Box(3, 5, 1, 3, 5, 1, C::Orange);
-    m.Paint(2, 6, 0, 2, 6, 2, C::Dark);
-    m.Paint(4, 6, 0, 4, 6, 2, C::Dark);
+    BlockModel m("Chick", 10, 11, 9);
+    m.Ellipsoid(5, 3.6f, 4.5f, 4.4f, 3.6f, 4.0f, C::Yellow);
+    m.Ellipsoid(5, 8.0f, 4.2f, 3.2f, 3.0f, 3.0f, C::Yellow);
+    m.Box(4, 10, 4, 5, 10, 4, C::Yellow);  // a tuft
+    m.Box(4, 6, 0, 5, 7, 1, C::Orange);    // the beak
+    m.Paint(2, 8, 0, 3, 9, 3, C::Dark);    // eyes
+    m.Paint(6, 8, 0, 7, 9, 3, C::Dark);
+    m.Ellipsoid(0.8f, 4, 4.5f, 1.2f, 2.2f, 2.4f, C::Yellow);  // wings
+    m.Ellipsoid(9.2f, 4, 4.5f, 1.2f, 2.2f, 2.4f, C::Yellow);
+    m.Box(2, 0, 2, 3, 0, 4, C::Orange);  // feet
+    m.Box(6, 0, 2, 7, 0, 4, C::Orange);
     return m;
 }
 
 BlockModel Donut() {
-    BlockModel m("Donut", 11, 4, 11);
-    for (int y = 0; y < 4; ++y) m.CylinderY(5.5f, 5.5f, 5.4f, y, y, y >= 2 ? C::Pink : C::Tan);
-    m.CylinderY(5.5f, 5.5f, 2.0f, 0, 3, C::Empty);
-    m.Paint(2, 3, 3, 2, 3, 3, C::White);
-    m.Paint(7, 3, 2, 7, 3, 2, C::Yellow);
-    m.Paint(8, 3, 7, 8, 3, 7, C::LightBlue);
-    m.Paint(3, 3, 8, 3, 3, 8, C::White);
+    BlockModel m("Donut", 15, 5, 15);
+    // A ring of round cross-section with a wide hole: dough below, icing on top, sprinkles.
+    for (int y = 0; y < 5; ++y) {
+        const float h = (y + 0.5f - 2.5f) / 2.5f;
+        const float half = 2.0f * std::sqrt(std::max(0.0f, 1.0f - h * h)) + 0.6f;
+        m.CylinderY(7.5f, 7.5f, 4.8f + half, y, y, y >= 3 ? C::Pink : C::Tan);
+        m.CylinderY(7.5f, 7.5f, std::max(0.0f, 4.8f - half), y, y, C::Empty);
+    }
+    for (const auto& [x, z, c] : {std::tuple{2, 5, C::White}, {10, 2, C::Yellow}, {12, 9, C::LightBlue},
+                                  {5, 12, C::White}, {8, 13, C::Yellow}, {2, 9, C::LightBlue}, {9, 1, C::White},
+                                  {12, 5, C::White}})
+        m.Paint(x, 4, z, x, 4, z, c);
     return m;
 }
 
@@ -345,6 +373,9 @@ BlockModel Teddy() {
     m.Ellipsoid(2, 7, 5, 1.8f, 3, 1.8f, C::Brown);
     m.Ellipsoid(12, 7, 5, 1.8f, 3, 1.8f, C::Brown);
     m.Paint(4, 9, 0, 10, 9, 9, C::Red);
+    m.Paint(3, 15, 0, 3, 15, 4, C::Pink);   // inner ears
+    m.Paint(10, 15, 0, 10, 15, 4, C::Pink);
+    m.Paint(6, 2, 0, 8, 3, 2, C::Blue);     // a patch on the tummy
     return m;
 }
 
@@ -388,6 +419,7 @@ BlockModel Castle() {
     m.Box(10, 10, 6, 10, 17, 6, C::Brown);
     m.Box(11, 15, 6, 13, 17, 6, C::Red);
     m.Paint(0, 0, 0, 21, 0, 13, C::DarkGreen);
+    for (int x : {6, 14}) m.Box(x, 5, 0, x + 1, 8, 0, C::Blue);  // banners over the gate
     return m;
 }
 
@@ -420,6 +452,9 @@ BlockModel Octopus() {
     m.Box(11, 11, 0, 12, 12, 3, C::White);
     m.Paint(6, 11, 0, 6, 11, 4, C::Dark);
     m.Paint(12, 11, 0, 12, 11, 4, C::Dark);
+    m.Paint(8, 9, 0, 10, 9, 3, C::Red);  // a smile
+    for (const auto& [x, y] : {std::pair{5, 14}, {12, 14}, {9, 15}, {4, 11}, {14, 11}})
+        m.Paint(x, y, 0, x, y, 17, C::Yellow);  // spots all round
     return m;
 }
 
@@ -466,15 +501,18 @@ BlockModel Windmill() {
 }
 
 BlockModel Airplane() {
-    BlockModel m("Airplane", 26, 10, 24);
-    m.CylinderZ(13, 5, 3.0f, 0, 21, C::White);
-    m.Box(1, 4, 8, 24, 5, 13, C::Blue);
-    m.Box(8, 5, 19, 17, 5, 22, C::Blue);
-    m.Box(12, 6, 19, 13, 9, 23, C::Red);
-    m.CylinderZ(13, 5, 1.5f, 0, 0, C::Red);
-    m.Paint(11, 6, 1, 14, 7, 4, C::LightBlue);
-    m.Box(5, 2, 9, 7, 3, 12, C::Grey);
-    m.Box(18, 2, 9, 20, 3, 12, C::Grey);
+    BlockModel m("Airplane", 30, 10, 22);
+    m.CylinderZ(15, 5, 2.6f, 1, 20, C::White);
+    m.CylinderZ(15, 5, 1.6f, 0, 0, C::Red);           // the nose
+    for (int z = 7; z <= 12; ++z) {                   // swept wings
+        const int reach = 14 - (z - 7);
+        m.Box(15 - reach, 4, z, 14 + reach, 5, z, C::Blue);
+    }
+    m.Box(9, 5, 18, 20, 5, 21, C::Blue);              // tailplane
+    m.Box(14, 6, 17, 15, 9, 21, C::Red);              // fin
+    m.Paint(13, 6, 1, 16, 7, 4, C::LightBlue);        // cockpit
+    m.Box(6, 2, 9, 8, 3, 11, C::Grey);                // engines
+    m.Box(21, 2, 9, 23, 3, 11, C::Grey);
     return m;
 }
 
@@ -483,8 +521,9 @@ BlockModel Church() {
     m.Box(0, 0, 4, 15, 9, 19, C::White);
     for (int y = 10; y < 17; ++y) m.Box(y - 10, y, 4, 15 - (y - 10), y, 19, C::Blue);
     m.Box(4, 0, 0, 11, 18, 5, C::White);
+    // The spire narrows to the cross's foot, so nothing floats above it.
     for (int y = 19; y < 28; ++y) {
-        const int k = (y - 19) / 2;
+        const int k = std::min(3, (y - 19) / 2);
         m.Box(4 + k, y, k, 11 - k, y, 5 - k, C::Blue);
     }
     m.Box(7, 28, 2, 8, 29, 3, C::Yellow);
@@ -498,23 +537,608 @@ BlockModel Church() {
     return m;
 }
 
+
+BlockModel Strawberry() {
+    BlockModel m("Strawberry", 9, 11, 9);
+    for (int y = 0; y < 9; ++y) m.CylinderY(4.5f, 4.5f, 1.2f + 3.3f * std::sqrt(y / 8.0f), y, y, C::Red);
+    for (int y = 1; y < 9; y += 2)
+        for (int k = 0; k < 8; ++k) {
+            const float a = k * 0.785f + y * 0.4f;
+            const float r = 1.0f + 3.3f * std::sqrt(y / 8.0f);
+            const int x = static_cast<int>(4.5f + r * std::cos(a)), z = static_cast<int>(4.5f + r * std::sin(a));
+            m.Paint(x, y, z, x, y, z, C::Yellow);
+        }
+    m.Ellipsoid(4.5f, 9.2f, 4.5f, 4.0f, 0.8f, 4.0f, C::Green);
+    m.Box(4, 9, 4, 4, 10, 4, C::Green);
+    return m;
+}
+
+BlockModel Cherries() {
+    BlockModel m("Cherries", 12, 13, 6);
+    m.Ellipsoid(3, 3, 3, 3, 3, 3, C::Red);
+    m.Ellipsoid(9, 3.5f, 3, 3, 3, 3, C::Red);
+    for (int y = 6; y < 11; ++y) {
+        m.Box(3 + (y - 6) / 2, y, 3, 3 + (y - 6) / 2, y, 3, C::Green);
+        m.Box(9 - (y - 6) / 2, y, 3, 9 - (y - 6) / 2, y, 3, C::Green);
+    }
+    m.Box(5, 11, 3, 7, 11, 3, C::Brown);
+    m.Ellipsoid(8.5f, 11.5f, 3, 2.5f, 1.2f, 1, C::DarkGreen);
+    m.Paint(2, 4, 0, 2, 4, 0, C::White);
+    m.Paint(8, 5, 0, 8, 5, 0, C::White);
+    return m;
+}
+
+BlockModel Heart() {
+    BlockModel m("Heart", 14, 13, 5);
+    m.Ellipsoid(4, 9, 2.5f, 3.8f, 3.6f, 2.5f, C::Red);
+    m.Ellipsoid(10, 9, 2.5f, 3.8f, 3.6f, 2.5f, C::Red);
+    for (int y = 0; y < 9; ++y) {
+        const int half = (y * 7) / 9;
+        m.Box(7 - half - 1, y, 0, 6 + half + 1, y, 4, C::Red);
+    }
+    m.Paint(2, 9, 0, 3, 11, 1, C::Pink);
+    return m;
+}
+
+BlockModel Carrot() {
+    BlockModel m("Carrot", 8, 16, 8);
+    for (int y = 0; y < 11; ++y) m.CylinderY(4, 4, 0.7f + y * 0.3f, y, y, C::Orange);
+    for (int y = 2; y < 11; y += 3) m.Paint(0, y, 0, 7, y, 1, C::Brown);
+    for (int k = 0; k < 3; ++k) m.Box(2 + 2 * k, 11, 3, 2 + 2 * k, 15 - (k == 1 ? 0 : 1), 4, C::Green);
+    return m;
+}
+
+BlockModel Bunny() {
+    BlockModel m("Bunny", 10, 17, 9);
+    m.Ellipsoid(5, 3.8f, 5, 4.4f, 3.8f, 4.0f, C::White);
+    m.Ellipsoid(5, 9.0f, 4.2f, 3.3f, 3.0f, 3.0f, C::White);
+    m.Ellipsoid(3.3f, 14, 4.5f, 1.2f, 3.2f, 1.0f, C::White);
+    m.Ellipsoid(6.7f, 14, 4.5f, 1.2f, 3.2f, 1.0f, C::White);
+    m.Paint(3, 13, 0, 3, 15, 4, C::Pink);
+    m.Paint(6, 13, 0, 6, 15, 4, C::Pink);
+    m.Paint(3, 9, 0, 3, 10, 3, C::Dark);
+    m.Paint(6, 9, 0, 6, 10, 3, C::Dark);
+    m.Paint(4, 8, 0, 5, 8, 2, C::Pink);
+    m.Box(2, 0, 1, 3, 1, 2, C::Pink);
+    m.Box(6, 0, 1, 7, 1, 2, C::Pink);
+    return m;
+}
+
+BlockModel Ladybug() {
+    BlockModel m("Ladybug", 11, 7, 13);
+    m.Ellipsoid(5.5f, 2.5f, 7.5f, 5.2f, 3.5f, 5.4f, C::Red);
+    m.Box(0, 0, 0, 10, 0, 12, C::Empty);
+    m.Ellipsoid(5.5f, 2.5f, 7.5f, 5.2f, 3.5f, 5.4f, C::Red);
+    m.Ellipsoid(5.5f, 2.2f, 2.0f, 2.6f, 2.0f, 2.0f, C::Dark);
+    m.Paint(5, 0, 4, 5, 6, 12, C::Dark);
+    for (const auto& [x, z] : {std::pair{2, 6}, {8, 6}, {2, 10}, {8, 10}, {3, 8}, {7, 8}})
+        m.Paint(x - 1, 3, z, x, 6, z + 1, C::Dark);
+    m.Paint(4, 2, 0, 4, 3, 1, C::White);
+    m.Paint(6, 2, 0, 6, 3, 1, C::White);
+    return m;
+}
+
+BlockModel Bee() {
+    BlockModel m("Bee", 16, 12, 10);
+    m.Ellipsoid(8, 5, 5, 5.5f, 4.2f, 4.2f, C::Yellow);
+    for (int x = 6; x <= 12; x += 3) m.Paint(x, 0, 0, x, 11, 9, C::Dark);
+    m.Ellipsoid(2.5f, 6, 5, 2.5f, 2.5f, 2.5f, C::Dark);
+    m.Paint(1, 6, 0, 1, 7, 3, C::White);
+    m.Ellipsoid(6.5f, 10.5f, 5, 2.2f, 1.5f, 3.0f, C::LightBlue);
+    m.Ellipsoid(10.5f, 10.5f, 5, 2.2f, 1.5f, 3.0f, C::LightBlue);
+    m.Box(14, 5, 5, 15, 5, 5, C::Dark);
+    return m;
+}
+
+BlockModel Mug() {
+    BlockModel m("Mug", 14, 12, 10);
+    m.CylinderY(5, 5, 4.6f, 0, 11, C::Blue);
+    m.CylinderY(5, 5, 3.6f, 8, 11, C::Brown);
+    m.CylinderY(5, 5, 3.6f, 11, 11, C::Empty);
+    m.Box(10, 2, 4, 13, 9, 5, C::Blue);
+    m.Box(10, 4, 4, 11, 7, 5, C::Empty);
+    m.Paint(0, 4, 0, 9, 5, 9, C::White);
+    return m;
+}
+
+BlockModel Pineapple() {
+    BlockModel m("Pineapple", 10, 19, 10);
+    m.Ellipsoid(5, 6, 5, 4.8f, 6, 4.8f, C::Yellow);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 10; ++x)
+            for (int z = 0; z < 10; ++z)
+                if ((x + y + z) % 4 == 0 && (x - y + z + 40) % 4 == 0) m.Paint(x, y, z, x, y, z, C::Brown);
+    for (int y = 12; y < 19; ++y) {
+        const float r = 2.8f - (y - 12) * 0.35f;
+        for (int k = 0; k < 4; ++k) {
+            const float a = k * 1.571f + (y % 2) * 0.785f;
+            const int x = static_cast<int>(5 + r * std::cos(a)), z = static_cast<int>(5 + r * std::sin(a));
+            m.Box(x, y, z, x, y, z, (y % 3) ? C::Green : C::DarkGreen);
+        }
+        m.Box(4, y, 4, 5, y, 5, C::Green);
+    }
+    return m;
+}
+
+BlockModel Duck() {
+    BlockModel m("RubberDuck", 12, 12, 14);
+    m.Ellipsoid(6, 3.5f, 8, 5.5f, 3.5f, 6, C::Yellow);
+    m.Box(4, 5, 11, 7, 7, 13, C::Yellow);  // the tail
+    m.Ellipsoid(6, 8.5f, 4.5f, 3.3f, 3.3f, 3.3f, C::Yellow);
+    m.Box(4, 7, 0, 7, 8, 1, C::Orange);
+    m.Paint(3, 9, 1, 3, 10, 3, C::Dark);
+    m.Paint(8, 9, 1, 8, 10, 3, C::Dark);
+    m.Ellipsoid(1, 4, 8, 1.2f, 2, 3, C::Yellow);
+    m.Ellipsoid(11, 4, 8, 1.2f, 2, 3, C::Yellow);
+    return m;
+}
+
+BlockModel Turtle() {
+    BlockModel m("Turtle", 14, 8, 16);
+    m.Ellipsoid(7, 2.5f, 8.5f, 6.2f, 4.5f, 6.5f, C::DarkGreen);
+    m.Box(0, 0, 0, 13, 0, 15, C::Empty);
+    m.Ellipsoid(7, 2.5f, 8.5f, 6.2f, 4.5f, 6.5f, C::DarkGreen);
+    for (int x = 1; x < 14; ++x)
+        for (int z = 2; z < 16; ++z)
+            if ((x / 3 + z / 3) % 2 == 0) m.Paint(x, 4, z, x, 7, z, C::Brown);
+    m.Paint(0, 1, 0, 13, 1, 15, C::Yellow);
+    m.Ellipsoid(7, 3, 1.5f, 2, 2, 2, C::Green);
+    m.Paint(6, 3, 0, 6, 4, 0, C::Dark);
+    m.Paint(8, 3, 0, 8, 4, 0, C::Dark);
+    for (int x : {2, 10})
+        for (int z : {4, 12}) m.Box(x, 0, z, x + 1, 1, z + 1, C::Green);
+    return m;
+}
+
+BlockModel Owl() {
+    BlockModel m("Owl", 12, 15, 10);
+    m.Ellipsoid(6, 6.5f, 5, 5.5f, 6.5f, 4.5f, C::Brown);
+    m.Ellipsoid(6, 5, 2, 3.5f, 4, 2, C::Tan);
+    m.Ellipsoid(3.5f, 10, 1.5f, 2.2f, 2.2f, 1.5f, C::White);
+    m.Ellipsoid(8.5f, 10, 1.5f, 2.2f, 2.2f, 1.5f, C::White);
+    m.Paint(3, 9, 0, 4, 10, 1, C::Dark);
+    m.Paint(7, 9, 0, 8, 10, 1, C::Dark);
+    m.Box(5, 7, 0, 6, 8, 1, C::Yellow);
+    m.Box(1, 13, 4, 2, 14, 5, C::Brown);
+    m.Box(9, 13, 4, 10, 14, 5, C::Brown);
+    m.Box(3, 0, 2, 4, 0, 3, C::Yellow);
+    m.Box(7, 0, 2, 8, 0, 3, C::Yellow);
+    return m;
+}
+
+BlockModel Cactus() {
+    BlockModel m("Cactus", 13, 20, 8);
+    m.CylinderY(6.5f, 4, 3.8f, 0, 4, C::Red);
+    m.CylinderY(6.5f, 4, 4.0f, 4, 4, C::Red);
+    m.CylinderY(6.5f, 4, 3.0f, 4, 4, C::Brown);
+    m.CylinderY(6.5f, 4, 2.2f, 5, 17, C::Green);
+    m.Box(1, 9, 3, 4, 10, 4, C::Green);
+    m.Box(1, 10, 3, 2, 14, 4, C::Green);
+    m.Box(9, 11, 3, 11, 12, 4, C::Green);
+    m.Box(10, 12, 3, 11, 16, 4, C::Green);
+    m.Box(5, 18, 3, 7, 19, 4, C::Pink);
+    m.Box(6, 19, 3, 6, 19, 4, C::Yellow);
+    return m;
+}
+
+BlockModel Tent() {
+    BlockModel m("Tent", 16, 11, 14);
+    for (int y = 0; y < 10; ++y) m.Box(y * 7 / 10, y, 0, 15 - y * 7 / 10, y, 13, ((y / 2) % 2) ? C::White : C::Red);
+    m.Box(0, 0, 0, 15, 8, 13, C::Empty);
+    for (int y = 0; y < 10; ++y) m.Box(y * 7 / 10, y, 0, 15 - y * 7 / 10, y, 13, ((y / 2) % 2) ? C::White : C::Red);
+    m.Box(6, 0, 0, 9, 5, 0, C::Dark);
+    m.Box(7, 10, 0, 8, 10, 13, C::Brown);
+    m.Box(7, 10, 0, 7, 10, 0, C::Yellow);
+    return m;
+}
+
+BlockModel Crown() {
+    BlockModel m("Crown", 16, 12, 16);
+    m.CylinderY(8, 8, 7.6f, 0, 6, C::Yellow);
+    m.CylinderY(8, 8, 6.2f, 1, 11, C::Empty);
+    for (int k = 0; k < 8; ++k) {
+        const float a = k * 0.785f;
+        const float cx = 8 + 6.8f * std::cos(a), cz = 8 + 6.8f * std::sin(a);
+        m.Ellipsoid(cx, 8.5f, cz, 1.3f, 2.5f, 1.3f, C::Yellow);
+        m.Ellipsoid(cx, 11, cz, 0.9f, 0.9f, 0.9f, C::White);
+    }
+    m.Paint(0, 2, 0, 15, 4, 15, C::Red);
+    for (int x = 2; x < 16; x += 4) m.Paint(x, 2, 0, x + 1, 4, 15, C::Blue);
+    return m;
+}
+
+BlockModel Umbrella() {
+    BlockModel m("Umbrella", 17, 15, 17);
+    m.Ellipsoid(8.5f, 7, 8.5f, 8.5f, 7.5f, 8.5f, C::Red);
+    m.Box(0, 0, 0, 16, 7, 16, C::Empty);
+    for (int x = 0; x < 17; ++x)
+        for (int z = 0; z < 17; ++z) {
+            const float a = std::atan2(z - 8.0f, x - 8.0f);
+            if (static_cast<int>(std::floor((a + 3.1416f) / 0.785f)) % 2) m.Paint(x, 8, z, x, 14, z, C::White);
+        }
+    m.Box(8, 0, 8, 8, 7, 8, C::Brown);
+    m.Box(9, 0, 8, 10, 0, 8, C::Brown);
+    m.Box(10, 1, 8, 10, 1, 8, C::Brown);
+    m.Box(8, 15, 8, 8, 15, 8, C::Brown);
+    return m;
+}
+
+BlockModel Helicopter() {
+    BlockModel m("Helicopter", 26, 13, 12);
+    m.Ellipsoid(8, 5.5f, 6, 6, 4.5f, 4.5f, C::Red);
+    m.Box(13, 5, 5, 23, 6, 6, C::Red);
+    m.Box(22, 6, 5, 23, 9, 6, C::Red);
+    m.Ellipsoid(4.5f, 6.5f, 6, 3, 3, 3.8f, C::LightBlue);
+    m.Box(8, 10, 5, 8, 11, 6, C::Grey);
+    m.Box(0, 12, 5, 17, 12, 6, C::Dark);
+    m.Box(8, 12, 0, 9, 12, 11, C::Dark);
+    m.Box(3, 0, 2, 13, 0, 3, C::Grey);
+    m.Box(3, 0, 8, 13, 0, 9, C::Grey);
+    m.Box(6, 1, 2, 6, 1, 3, C::Grey);
+    m.Box(6, 1, 8, 6, 1, 9, C::Grey);
+    return m;
+}
+
+BlockModel Submarine() {
+    BlockModel m("Submarine", 26, 12, 8);
+    m.Ellipsoid(12, 4.5f, 4, 11.5f, 4.2f, 3.8f, C::Yellow);
+    m.Box(8, 8, 2, 13, 10, 5, C::Yellow);
+    m.Box(11, 11, 3, 11, 11, 4, C::Grey);
+    m.Box(12, 11, 3, 13, 11, 3, C::Grey);
+    m.Box(22, 2, 3, 25, 7, 4, C::Grey);
+    for (int x = 5; x < 20; x += 4) {
+        m.Paint(x, 4, 0, x + 1, 5, 1, C::LightBlue);
+        m.Paint(x, 4, 6, x + 1, 5, 7, C::LightBlue);
+    }
+    m.Paint(0, 0, 0, 25, 1, 7, C::Red);
+    return m;
+}
+
+BlockModel Balloon() {
+    BlockModel m("Balloon", 16, 24, 16);
+    m.Ellipsoid(8, 15, 8, 7.8f, 8.8f, 7.8f, C::Red);
+    for (int y = 6; y < 9; ++y) m.CylinderY(8, 8, 2.0f + (y - 6) * 1.5f, y, y, C::Red);
+    for (int x = 0; x < 16; ++x)
+        for (int z = 0; z < 16; ++z) {
+            const float a = std::atan2(z - 7.5f, x - 7.5f);
+            const int sector = static_cast<int>(std::floor((a + 3.1416f) / 1.0472f)) % 3;
+            if (sector == 1) m.Paint(x, 6, z, x, 23, z, C::Yellow);
+            if (sector == 2) m.Paint(x, 6, z, x, 23, z, C::Blue);
+        }
+    for (int x : {5, 10})
+        for (int z : {5, 10}) m.Box(x, 3, z, x, 5, z, C::Dark);
+    m.Box(5, 0, 5, 10, 2, 10, C::Brown);
+    return m;
+}
+
+BlockModel FireTruck() {
+    BlockModel m("FireTruck", 26, 12, 10);
+    m.Box(0, 1, 0, 25, 6, 9, C::Red);
+    m.Box(0, 7, 0, 6, 9, 9, C::Red);
+    m.Box(1, 7, 0, 5, 8, 0, C::LightBlue);
+    m.Box(0, 7, 1, 0, 8, 8, C::LightBlue);
+    m.Box(1, 7, 9, 5, 8, 9, C::LightBlue);
+    m.Paint(7, 4, 0, 25, 4, 9, C::White);
+    for (int x = 8; x <= 24; ++x) m.Box(x, 7, 2, x, 7, 2, C::Grey);
+    for (int x = 8; x <= 24; ++x) m.Box(x, 7, 7, x, 7, 7, C::Grey);
+    for (int x = 9; x <= 24; x += 3) m.Box(x, 7, 3, x, 7, 6, C::Grey);
+    m.Box(2, 10, 3, 3, 10, 6, C::Blue);
+    for (int x : {2, 15, 20}) m.Box(x, 0, 0, x + 3, 1, 9, C::Dark);
+    m.Box(0, 2, 1, 0, 3, 2, C::Yellow);
+    m.Box(0, 2, 7, 0, 3, 8, C::Yellow);
+    return m;
+}
+
+BlockModel Panda() {
+    BlockModel m("Panda", 14, 17, 11);
+    m.Ellipsoid(7, 5, 6, 5.5f, 5, 5, C::White);
+    m.Paint(0, 4, 0, 13, 7, 10, C::Dark);
+    m.Ellipsoid(7, 12, 5, 4.5f, 4, 4, C::White);
+    m.Ellipsoid(3.5f, 15.5f, 5, 1.5f, 1.5f, 1.2f, C::Dark);
+    m.Ellipsoid(10.5f, 15.5f, 5, 1.5f, 1.5f, 1.2f, C::Dark);
+    m.Paint(4, 12, 0, 5, 13, 3, C::Dark);
+    m.Paint(8, 12, 0, 9, 13, 3, C::Dark);
+    m.Paint(6, 10, 0, 7, 10, 2, C::Dark);
+    m.Box(2, 0, 2, 4, 1, 4, C::Dark);
+    m.Box(9, 0, 2, 11, 1, 4, C::Dark);
+    m.Box(12, 2, 1, 12, 12, 1, C::Green);
+    m.Box(12, 6, 1, 13, 6, 1, C::DarkGreen);
+    return m;
+}
+
+BlockModel Snowman() {
+    BlockModel m("Snowman", 12, 22, 12);
+    m.Ellipsoid(6, 4.5f, 6, 5.5f, 4.5f, 5.5f, C::White);
+    m.Ellipsoid(6, 11, 6, 4.2f, 3.5f, 4.2f, C::White);
+    m.Ellipsoid(6, 16, 6, 3.2f, 2.8f, 3.2f, C::White);
+    m.Paint(0, 13, 0, 11, 13, 11, C::Red);
+    m.Box(3, 13, 1, 4, 13, 1, C::Red);
+    m.Box(3, 11, 1, 3, 12, 1, C::Red);
+    m.Box(5, 16, 0, 6, 16, 2, C::Orange);
+    m.Paint(4, 17, 0, 4, 17, 3, C::Dark);
+    m.Paint(7, 17, 0, 7, 17, 3, C::Dark);
+    for (int y : {6, 9, 11}) m.Paint(5, y, 0, 6, y, 2, C::Dark);
+    m.CylinderY(6, 6, 3.5f, 18, 18, C::Dark);
+    m.CylinderY(6, 6, 2.4f, 19, 21, C::Dark);
+    return m;
+}
+
+BlockModel ChristmasTree() {
+    BlockModel m("ChristmasTree", 20, 30, 20);
+    m.Box(8, 0, 8, 11, 3, 11, C::Brown);
+    const auto radius = [](int y) {
+        const int tier = std::min(2, (y - 4) / 8), step = (y - 4) - tier * 8;
+        return (9.5f - tier * 2.0f) * (1.0f - step / 8.5f) + 0.6f;
+    };
+    for (int y = 4; y < 28; ++y) m.CylinderY(10, 10, radius(y), y, y, C::DarkGreen);
+    for (int k = 0; k < 22; ++k) {
+        const float a = k * 2.4f;
+        const int y = 5 + k;
+        const float r = radius(y) - 0.4f;
+        const int x = static_cast<int>(10 + r * std::cos(a)), z = static_cast<int>(10 + r * std::sin(a));
+        m.Paint(x, y, z, x, y, z, k % 3 == 0 ? C::Red : k % 3 == 1 ? C::Blue : C::White);
+    }
+    m.Box(9, 27, 9, 10, 29, 10, C::Yellow);
+    return m;
+}
+
+BlockModel Barn() {
+    BlockModel m("Barn", 18, 16, 14);
+    m.Box(0, 0, 0, 17, 8, 13, C::Red);
+    for (int y = 9; y < 16; ++y) {
+        const int k = y < 12 ? (y - 9) : 3 + (y - 12) * 2;
+        m.Box(k, y, 0, 17 - k, y, 13, C::Grey);
+    }
+    m.Paint(0, 9, 0, 17, 15, 0, C::Red);
+    m.Paint(0, 9, 13, 17, 15, 13, C::Red);
+    m.Box(6, 0, 0, 11, 6, 0, C::White);
+    m.Box(7, 1, 0, 10, 5, 0, C::Brown);
+    m.Box(8, 9, 0, 9, 10, 0, C::White);
+    m.Paint(0, 0, 0, 0, 8, 13, C::Red);
+    return m;
+}
+
+BlockModel Pizza() {
+    BlockModel m("Pizza", 16, 3, 18);
+    for (int z = 0; z < 18; ++z) {
+        const int half = (z * 8) / 18;
+        m.Box(8 - half - 1, 0, z, 7 + half + 1, 1, z, C::Yellow);
+    }
+    m.Box(0, 0, 15, 15, 2, 17, C::Tan);
+    m.Paint(0, 0, 0, 15, 0, 17, C::Tan);
+    for (const auto& [x, z] : {std::pair{7, 4}, {5, 9}, {10, 9}, {8, 12}, {3, 13}, {12, 13}})
+        m.Paint(x, 1, z, x + 1, 1, z + 1, C::Red);
+    return m;
+}
+
+BlockModel Guitar() {
+    BlockModel m("Guitar", 12, 30, 5);
+    m.Ellipsoid(6, 5.5f, 2.5f, 5.8f, 5.5f, 2.5f, C::Orange);
+    m.Ellipsoid(6, 12.5f, 2.5f, 4.4f, 4, 2.5f, C::Orange);
+    m.Ellipsoid(6, 9, 0.5f, 1.8f, 1.8f, 1, C::Dark);
+    m.Box(5, 15, 1, 6, 26, 3, C::Brown);
+    m.Box(4, 27, 1, 7, 29, 3, C::Brown);
+    m.Box(5, 3, 0, 6, 3, 0, C::Brown);
+    m.Paint(5, 4, 0, 6, 26, 0, C::White);
+    return m;
+}
+
+BlockModel TrafficLight() {
+    BlockModel m("TrafficLight", 10, 28, 8);
+    m.Box(4, 0, 3, 5, 12, 4, C::Grey);
+    m.Box(2, 0, 1, 7, 0, 6, C::Grey);
+    m.Box(1, 13, 1, 8, 27, 6, C::Dark);
+    m.Box(2, 24, 0, 7, 24, 0, C::Dark);
+    m.Ellipsoid(4.5f + 0.5f, 23, 1, 2.3f, 2.3f, 1.2f, C::Red);
+    m.Ellipsoid(5, 19.5f, 1, 2.3f, 2.3f, 1.2f, C::Yellow);
+    m.Ellipsoid(5, 16, 1, 2.3f, 2.3f, 1.2f, C::Green);
+    m.Box(1, 13, 1, 8, 27, 6, C::Empty);
+    m.Box(1, 13, 1, 8, 27, 6, C::Dark);
+    m.Box(3, 22, 0, 6, 24, 0, C::Red);
+    m.Box(3, 18, 0, 6, 20, 0, C::Yellow);
+    m.Box(3, 14, 0, 6, 16, 0, C::Green);
+    return m;
+}
+
+BlockModel Teapot() {
+    BlockModel m("Teapot", 20, 14, 12);
+    m.Ellipsoid(10, 5.5f, 6, 6, 5.5f, 5.5f, C::Pink);
+    m.CylinderY(10, 6, 3, 10, 11, C::Pink);
+    m.Box(9, 12, 5, 10, 12, 6, C::White);
+    for (int k = 0; k < 5; ++k) m.Box(1 + k, 8 - k, 5, 3 + k, 9 - k, 6, C::Pink);
+    m.Box(16, 3, 5, 18, 4, 6, C::Pink);
+    m.Box(17, 4, 5, 18, 9, 6, C::Pink);
+    m.Box(15, 8, 5, 17, 9, 6, C::Pink);
+    m.Paint(0, 5, 0, 19, 6, 11, C::White);
+    m.Paint(8, 3, 0, 11, 3, 1, C::Blue);
+    return m;
+}
+
+BlockModel Elephant() {
+    BlockModel m("Elephant", 14, 14, 18);
+    m.Ellipsoid(7, 6.5f, 11, 6, 4.5f, 6.5f, C::Grey);
+    for (int x : {2, 9})
+        for (int z : {6, 14}) m.Box(x, 0, z, x + 2, 3, z + 2, C::Grey);
+    m.Ellipsoid(7, 8, 4, 4, 3.8f, 3.5f, C::Grey);
+    m.Box(6, 1, 0, 7, 6, 1, C::Grey);
+    m.Ellipsoid(2, 8.5f, 5, 2.2f, 3.2f, 0.8f, C::Pink);
+    m.Ellipsoid(12, 8.5f, 5, 2.2f, 3.2f, 0.8f, C::Pink);
+    m.Paint(4, 9, 0, 4, 9, 3, C::Dark);
+    m.Paint(9, 9, 0, 9, 9, 3, C::Dark);
+    m.Box(4, 4, 1, 4, 5, 2, C::White);
+    m.Box(9, 4, 1, 9, 5, 2, C::White);
+    return m;
+}
+
+BlockModel Giraffe() {
+    BlockModel m("Giraffe", 10, 30, 16);
+    m.Ellipsoid(5, 10, 9, 4, 3, 6, C::Yellow);
+    for (int x : {2, 6})
+        for (int z : {5, 12}) m.Box(x, 0, z, x + 1, 8, z + 1, C::Yellow);
+    for (int y = 12; y < 25; ++y) m.Box(4, y, 5 - (y - 12) / 4, 6, y, 6 - (y - 12) / 4, C::Yellow);
+    m.Box(3, 24, 0, 7, 27, 4, C::Yellow);
+    m.Box(3, 28, 2, 3, 29, 2, C::Brown);
+    m.Box(7, 28, 2, 7, 29, 2, C::Brown);
+    m.Paint(3, 26, 0, 3, 26, 1, C::Dark);
+    m.Paint(7, 26, 0, 7, 26, 1, C::Dark);
+    for (int y = 2; y < 26; y += 3)
+        for (int z = (y % 2); z < 16; z += 3) m.Paint(0, y, z, 9, y, z, C::Brown);
+    m.Paint(3, 24, 0, 7, 25, 0, C::Tan);
+    return m;
+}
+
+BlockModel Igloo() {
+    BlockModel m("Igloo", 18, 10, 20);
+    m.Ellipsoid(9, 0, 11, 8.8f, 9.5f, 8.8f, C::White);
+    m.Ellipsoid(9, 0, 11, 7.6f, 8.3f, 7.6f, C::Empty);
+    for (int y = 2; y < 10; y += 3) m.Paint(0, y, 0, 17, y, 19, C::LightBlue);
+    m.Box(6, 0, 0, 11, 5, 4, C::White);
+    m.Box(7, 0, 0, 10, 4, 4, C::Empty);
+    m.Box(7, 0, 0, 10, 4, 0, C::Empty);
+    m.Box(7, 0, 4, 10, 4, 4, C::Dark);
+    return m;
+}
+
+BlockModel Saucer() {
+    BlockModel m("FlyingSaucer", 22, 9, 22);
+    m.Ellipsoid(11, 3, 11, 11, 2.2f, 11, C::Grey);
+    m.Ellipsoid(11, 5, 11, 5, 4, 5, C::LightBlue);
+    m.Box(0, 0, 0, 21, 4, 21, C::Empty);
+    m.Ellipsoid(11, 3, 11, 11, 2.2f, 11, C::Grey);
+    for (int k = 0; k < 10; ++k) {
+        const float a = k * 0.628f;
+        const int x = static_cast<int>(11 + 9.5f * std::cos(a)), z = static_cast<int>(11 + 9.5f * std::sin(a));
+        m.Paint(x, 0, z, x, 8, z, C::Yellow);
+    }
+    m.Ellipsoid(11, 1, 11, 3, 1.2f, 3, C::Purple);
+    return m;
+}
+
+BlockModel Butterfly() {
+    BlockModel m("Butterfly", 22, 18, 4);
+    m.Ellipsoid(6, 12, 2, 5.5f, 5.5f, 1.6f, C::Purple);
+    m.Ellipsoid(16, 12, 2, 5.5f, 5.5f, 1.6f, C::Purple);
+    m.Ellipsoid(7, 4.5f, 2, 4, 3.8f, 1.6f, C::Pink);
+    m.Ellipsoid(15, 4.5f, 2, 4, 3.8f, 1.6f, C::Pink);
+    m.Ellipsoid(5.5f, 12.5f, 1.5f, 2, 2, 1.6f, C::Yellow);
+    m.Ellipsoid(16.5f, 12.5f, 1.5f, 2, 2, 1.6f, C::Yellow);
+    m.Box(10, 1, 1, 11, 16, 2, C::Dark);
+    m.Box(9, 17, 1, 9, 17, 2, C::Dark);
+    m.Box(12, 17, 1, 12, 17, 2, C::Dark);
+    return m;
+}
+
+BlockModel Fox() {
+    BlockModel m("Fox", 12, 13, 16);
+    m.Ellipsoid(6, 4.5f, 9.5f, 4.2f, 3.5f, 5.5f, C::Orange);
+    m.Ellipsoid(6, 8.5f, 4, 3.6f, 3.2f, 3.2f, C::Orange);
+    m.Box(5, 6, 0, 6, 8, 1, C::White);
+    m.Box(5, 8, 0, 6, 8, 0, C::Dark);
+    m.Box(3, 11, 3, 4, 12, 4, C::Orange);
+    m.Box(7, 11, 3, 8, 12, 4, C::Orange);
+    m.Paint(3, 9, 0, 3, 10, 2, C::Dark);
+    m.Paint(8, 9, 0, 8, 10, 2, C::Dark);
+    m.Ellipsoid(6, 4.5f, 14.5f, 1.8f, 1.8f, 2.5f, C::Orange);
+    m.Paint(0, 0, 15, 11, 12, 15, C::White);
+    for (int x : {3, 7})
+        for (int z : {6, 12}) m.Box(x, 0, z, x + 1, 1, z + 1, C::Dark);
+    return m;
+}
+
 }  // namespace
 
 std::vector<StageModel> StageModels::All() {
-    return {
-        {"Dice", 1, Dice},           {"Apple", 1, Apple},         {"Gift Box", 1, Gift},
-        {"Chick", 1, Chick},         {"Toadstool", 1, Mushroom},  {"Frog", 1, Frog},
-        {"Donut", 1, Donut},         {"Cupcake", 1, Cupcake},     {"Goldfish", 1, Fish},
-        {"Red Car", 1, Car},         {"Penguin", 1, Penguin},     {"Burger", 1, Burger},
-        {"Pig", 1, Pig},             {"Ice Cream", 1, IceCream},  {"Truck", 1, Truck},
-        {"Snail", 1, Snail},         {"Watermelon", 1, Watermelon}, {"Rocket", 1, Rocket},
-        {"Cat", 1, Cat},             {"Sailboat", 1, Sailboat},   {"Robot", 1, Robot},
-        {"Birthday Cake", 1, Cake},  {"Cottage", 2, House},       {"Whale", 2, Whale},
-        {"Lighthouse", 2, Lighthouse}, {"Teddy Bear", 2, Teddy},  {"School Bus", 2, Bus},
-        {"Castle", 1, Castle},       {"Steam Train", 2, Train},   {"Octopus", 2, Octopus},
-        {"Tractor", 2, Tractor},     {"Windmill", 2, Windmill},   {"Airplane", 2, Airplane},
-        {"Chapel", 1, Church},
+    // Vehicles drawn with their front at x = 0 turn it three-quarters to the camera.
+    constexpr float kNoseLeft = -35;
+    const auto showpiece = [](StageModel m) {
+        m.special = true;
+        return m;
     };
+    std::vector<StageModel> stages = {
+        {"Heart", 1, Heart},
+        {"Umbrella", 1, Umbrella, 0, 20},
+        {"Cupcake", 1, Cupcake, 0, 10},
+        {"Mug", 1, Mug, -20, 10},
+        {"Goldfish", 1, Fish},
+        {"Snail", 1, Snail, -20},
+        {"Barn", 1, Barn, 25, 10},
+        {"Turtle", 1, Turtle, 25, 30},
+        {"Steam Train", 1, Train, kNoseLeft, 10},
+        showpiece({"Teddy Bear", 2, Teddy}),
+        {"Dice", 1, Dice, 30, 20},
+        {"Lighthouse", 1, Lighthouse},
+        {"Donut", 1, Donut, 0, 55},
+        {"Bee", 1, Bee, -20},
+        {"Birthday Cake", 1, Cake, 0, 15},
+        {"Chick", 1, Chick},
+        {"Owl", 1, Owl},
+        {"Pizza", 1, Pizza, 0, 50},
+        {"Tractor", 1, Tractor, 35, 10},
+        showpiece({"Castle", 1, Castle, 0, 10}),
+        {"Pineapple", 1, Pineapple},
+        {"Toadstool", 1, Mushroom, 0, 10},
+        {"Bunny", 1, Bunny},
+        {"Panda", 1, Panda},
+        {"Tent", 1, Tent, 20, 10},
+        {"Crown", 1, Crown, 0, 20},
+        {"Watermelon", 1, Watermelon},
+        {"Giraffe", 1, Giraffe, 30},
+        {"Carrot", 1, Carrot},
+        showpiece({"Cottage", 2, House, 20, 10}),
+        {"Rubber Duck", 1, Duck, 25},
+        {"Apple", 1, Apple},
+        {"Ladybug", 1, Ladybug, 0, 30},
+        {"Robot", 1, Robot},
+        {"Pig", 1, Pig, 30, 10},
+        {"Igloo", 1, Igloo, 0, 10},
+        {"Rocket", 1, Rocket},
+        {"Helicopter", 1, Helicopter, kNoseLeft, 10},
+        {"Gift Box", 1, Gift, 20, 15},
+        showpiece({"Chapel", 1, Church, 25}),
+        {"Traffic Light", 1, TrafficLight},
+        {"Burger", 1, Burger, 0, 10},
+        {"Elephant", 1, Elephant, 30},
+        {"Teapot", 1, Teapot, 0, 10},
+        {"Fox", 1, Fox, 30},
+        {"Flying Saucer", 1, Saucer, 0, 25},
+        {"Butterfly", 1, Butterfly},
+        {"Guitar", 1, Guitar},
+        {"Airplane", 1, Airplane, 0, 35},
+        showpiece({"Christmas Tree", 1, ChristmasTree}),
+        {"Fire Truck", 1, FireTruck, kNoseLeft, 10},
+        {"Windmill", 1, Windmill},
+        {"Strawberry", 1, Strawberry},
+        {"Sailboat", 1, Sailboat, 20},
+        {"Truck", 1, Truck, kNoseLeft, 10},
+        {"Penguin", 1, Penguin},
+        {"Cactus", 1, Cactus},
+        {"Cat", 1, Cat, 20},
+        {"Snowman", 1, Snowman},
+        showpiece({"Octopus", 2, Octopus}),
+        {"School Bus", 1, Bus, kNoseLeft, 10},
+        {"Whale", 1, Whale, -15},
+        {"Frog", 1, Frog, 0, 10},
+        {"Ice Cream", 1, IceCream},
+        {"Cherries", 1, Cherries},
+        {"Red Car", 1, Car, kNoseLeft, 10},
+        {"Hot-Air Balloon", 1, Balloon},
+        {"Submarine", 1, Submarine, kNoseLeft},
+    };
+    // Spare balls on top of one per colour, stage by stage: tuned so that a
+    // player of the bot's 10 px aim error wins the first stages nearly
+    // always and the last ten about half to two thirds of the time
+    // (docs/difficulty.md).
+    static constexpr int kSpare[] = {
+        3, 3, 3, 3, 3, 1, 2, 2, 3, 1,
+        0, 3, 2, 1, 2, 0, 1, 1, 1, 1,
+        1, 0, 0, 1, 1, 0, 1, 3, 0, 1,
+        0, 0, 0, 1, 0, 0, 1, 0, 0, 1,
+        1, 0, 0, 0, 0, 0, 0, 0, 1, 0,
+        2, 3, 0, 1, 2, 0, 0, 0, 0, 0,
+        1, 0, 2, 0, 0, 0, 0, 0,
+    };
+    for (size_t i = 0; i < stages.size() && i < std::size(kSpare); ++i) stages[i].spare = kSpare[i];
+    return stages;
 }
 
 }  // namespace content

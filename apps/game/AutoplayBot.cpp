@@ -71,8 +71,20 @@ bool TopmostAtCentre(const SceneObject& object) {
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(Options options)
-    : _options(options), _rng(options.seed), _choiceRng(options.seed ^ 0x9e3779b97f4a7c15ull) {}
+AutoplayBot::AutoplayBot(Options options, const StageLines& lines)
+    : _options(options), _stageLines(lines), _rng(options.seed), _choiceRng(options.seed ^ 0x9e3779b97f4a7c15ull),
+      _handRng(options.seed ^ 0xc2b2ae3d27d4eb4full) {}
+
+Vec2 AutoplayBot::Unsteady(Vec2 pixels) {
+    if (_options.aimError <= 0) return pixels;
+    // Pixels at 540x960, scaled as the portrait column is.
+    const Vec2Int screen = Canvas::ScreenSize();
+    const float scale = std::min(static_cast<float>(screen.x) / 540.0f, static_cast<float>(screen.y) / 960.0f);
+    std::normal_distribution<float> spread(0.0f, _options.aimError * scale);
+    const float dx = spread(_handRng);
+    const float dy = spread(_handRng);
+    return {pixels.x + dx, pixels.y + dy};
+}
 
 bool AutoplayBot::AimPixels(const Vec3& start, const Vec3& target, const Vec3& gravity, const UiRect& column,
                             Vec2& pixels, Vec3& fireVector, float& flightSeconds) {
@@ -93,38 +105,14 @@ bool AutoplayBot::AimPixels(const Vec3& start, const Vec3& target, const Vec3& g
 }
 
 void AutoplayBot::Subscribe() {
-    GameManager& game = Managers::Game();
-    game.OnWin.Subscribe([this] { _wonFlag = true; });
-    game.OnStageChanged.Subscribe([this] {
-        _shots = 0;
-        _lastCount = -1;
-        _stageLoadedSinceLastLine = true;
+    Managers::Game().OnStageChanged.Subscribe([this] {
         // A stage picked from the list is the same attempt's start: no second draw.
         if (_menu == Menu::None) {
             _attemptStart = true;
             _choice = Choice::Undrawn;
         }
-        if (_defeatPending) {
-            // The defeat ended in a restart (or another stage): the attempt is over.
-            _defeatPending = false;
-            Print(false, _pendingStage, _pendingShots, _pendingScore, _pendingMoney);
-            _stageLoadedSinceLastLine = true;
-        }
     });
     _subscribed = true;
-}
-
-void AutoplayBot::Print(bool won, int stage, int shots, int score, int money) {
-    std::string line = "stage " + std::to_string(stage) + (won ? " won" : " lost") + " shots " +
-                       std::to_string(shots) + " score " + std::to_string(score) + " money " + std::to_string(money);
-    if (_options.out) {
-        std::fprintf(_options.out, "%s\n", line.c_str());
-        std::fflush(_options.out);
-    }
-    _lines.push_back(std::move(line));
-    if (won) ++_wins;
-    else ++_losses;
-    _stageLoadedSinceLastLine = false;
 }
 
 bool AutoplayBot::AnswerDialog(std::vector<InputEvent>& events) {
@@ -154,11 +142,11 @@ void AutoplayBot::CheckProgress() {
         status = static_cast<int>(Managers::Game().CurrentGameStatus);
         stage = Managers::Game().GetCurrentStage();
     }
-    const int lines = static_cast<int>(_lines.size());
-    if (_progressAt < 0 || _shots != _progressShots || lines != _progressLines || status != _progressStatus ||
+    const int lines = static_cast<int>(_stageLines.Lines().size());
+    if (_progressAt < 0 || _stageLines.Shots() != _progressShots || lines != _progressLines || status != _progressStatus ||
         stage != _progressStage) {
         _progressAt = now;
-        _progressShots = _shots;
+        _progressShots = _stageLines.Shots();
         _progressLines = lines;
         _progressStatus = status;
         _progressStage = stage;
@@ -227,12 +215,8 @@ void AutoplayBot::FrameInner(std::vector<InputEvent>& events) {
         if ((_lastClick < 0 || now - _lastClick > 0.3) && ClickButtonUnder(prompt, events)) _lastClick = now;
         return;
     }
-    // Shots are the balls the budget lost: a release that fired nothing is none.
-    if (_lastCount >= 0 && game.CannonballCount < _lastCount) _shots += _lastCount - game.CannonballCount;
-    _lastCount = game.CannonballCount;
-
-    if (_options.stages > 0 && static_cast<int>(_lines.size()) >= _options.stages && _stageLoadedSinceLastLine &&
-        !_defeatPending) {
+    if (_options.stages > 0 && static_cast<int>(_stageLines.Lines().size()) >= _options.stages &&
+        _stageLines.StageLoadedSinceLastLine() && !_stageLines.DefeatPending()) {
         if (!_done) Engine::Get().RequestQuit();
         _done = true;
         return;
@@ -242,19 +226,7 @@ void AutoplayBot::FrameInner(std::vector<InputEvent>& events) {
     if (status != _lastStatus && game.CurrentGameStatus == GameStatus::Ending) {
         _drag = Drag::None;
         _endingSince = Time::GameTime();
-        if (_wonFlag) {
-            Print(true, game.GetCurrentStage(), _shots, game.Score, game.GetCurrentMoney());
-        } else {
-            _defeatPending = true;
-            _pendingStage = game.GetCurrentStage();
-            _pendingShots = _shots;
-            _pendingScore = game.Score;
-            _pendingMoney = game.GetCurrentMoney();
-        }
     }
-    if (status != _lastStatus && game.CurrentGameStatus == GameStatus::InGame && _defeatPending)
-        _defeatPending = false;  // rescued: the same attempt goes on
-    if (game.CurrentGameStatus != GameStatus::Ending) _wonFlag = false;
     _lastStatus = status;
 
     if (game.CurrentGameStatus == GameStatus::Ending) HandleEnding(events);
@@ -280,7 +252,7 @@ void AutoplayBot::PlayShot(std::vector<InputEvent>& events) {
     }
     if (_drag == Drag::Moved) {
         Vec2 p = _dragPoint;
-        if (PlanShot(p)) _dragPoint = p;
+        if (PlanShot(p)) _dragPoint = Unsteady(p);
         events.push_back(InputEvent::PointerMove(_dragPoint));
         events.push_back(InputEvent::PointerUp(_dragPoint));
         _drag = Drag::None;
@@ -553,16 +525,24 @@ void AutoplayBot::HandleEnding(std::vector<InputEvent>& events) {
     GameManager& game = Managers::Game();
     const double now = Time::UnscaledTime();
     if (_lastClick >= 0 && now - _lastClick < 0.6) return;
-    SceneObject* screen = _wonFlag ? game.GetWinUI() : game.GetDefeatUI();
-    if (_waitingFor.empty()) _waitingFor = _wonFlag ? "the win screen's buttons" : "the defeat screen's buttons";
+    SceneObject* screen = _stageLines.Won() ? game.GetWinUI() : game.GetDefeatUI();
+    if (_waitingFor.empty()) _waitingFor = _stageLines.Won() ? "the win screen's buttons" : "the defeat screen's buttons";
     // The screens reveal their buttons over a few seconds; click one once shown.
-    if (screen && screen->ActiveInHierarchy() && ClickButtonUnder(screen, events, _wonFlag ? nullptr : "Restart")) {
+    const char* avoid = _stageLines.Won() ? nullptr : "Restart";
+    if (screen && screen->ActiveInHierarchy() && ClickButtonUnder(screen, events, avoid)) {
         _lastClick = now;
         return;
     }
     // No screen that takes a click: act as its buttons would.
     if (Time::GameTime() - _endingSince < 2.5) return;
-    if (_wonFlag) {
+    ActAsEndingButtons(_stageLines.Won());
+    if (_options.onEndingShortcut) _options.onEndingShortcut(_stageLines.Won());
+    _endingSince = Time::GameTime();
+}
+
+void AutoplayBot::ActAsEndingButtons(bool won) {
+    GameManager& game = Managers::Game();
+    if (won) {
         game.GetMoney(game.GetReward());
         if (SceneObject* win = game.GetWinUI()) win->SetActive(false);
         game.LoadNextStage();
@@ -572,5 +552,4 @@ void AutoplayBot::HandleEnding(std::vector<InputEvent>& events) {
     } else {
         game.Restart();
     }
-    _endingSince = Time::GameTime();
 }

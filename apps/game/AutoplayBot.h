@@ -21,6 +21,7 @@
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 #include "engine/platform/InputEvent.h"
+#include "apps/game/StageLines.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -35,31 +36,44 @@ public:
         unsigned long long seed = 1;
         // Seconds of game time between a reload and the next drag (a player's pause).
         float thinkSeconds = 0.25f;
-        std::FILE* out = stdout;  // null: lines are only kept
+        std::FILE* out = stdout;  // where it says it gave up; null: only the log
         // Chances, per stage attempt, of the item button and the stage list.
         // Small, so a run with a stage limit still moves on.
         double itemChance = 0.15;
         double stageListChance = 0.04;
+        // Told when the bot acts as an end screen's buttons would (see
+        // ActAsEndingButtons), so a recording can do the same.
+        std::function<void(bool won)> onEndingShortcut;
+        // Standard deviation of a Gaussian offset of each release point, in
+        // pixels of a 540x960 window (scaled with the window): a player's
+        // unsteady hand. 0 aims exactly.
+        float aimError = 0;
         // Seconds of game time without progress (a shot, a stage ending or
         // loading, the game's state moving on) after which the bot gives up.
         double stuckSeconds = 60;
     };
 
-    explicit AutoplayBot(Options options);
+    // `lines` watches the game after every step and outlives the bot.
+    AutoplayBot(Options options, const StageLines& lines);
 
     // Appends this frame's pointer events; called once per frame before the
     // events reach the UI.
     void Frame(std::vector<engine::InputEvent>& events);
 
-    const std::vector<std::string>& Lines() const { return _lines; }
-    int Wins() const { return _wins; }
-    int Losses() const { return _losses; }
+    const std::vector<std::string>& Lines() const { return _stageLines.Lines(); }
+    int Wins() const { return _stageLines.Wins(); }
+    int Losses() const { return _stageLines.Losses(); }
     // True once the stage limit is reached and the next stage is loaded.
     bool Done() const { return _done; }
     // True once it gave up for want of progress; the run then quits and fails.
     bool Stuck() const { return _stuck; }
     // What it waits for this frame, as the stuck message names it.
     const std::string& WaitingFor() const { return _waitingFor; }
+
+    // What the end screens' buttons do, for a stage's end with no screen
+    // that takes a click: on a win, claim the reward and load the next
+    // stage; on a defeat, buy 3 balls for 100 money, else restart.
+    static void ActAsEndingButtons(bool won);
 
     // Where a release must happen for the ball at `start` to reach `target`
     // `flightSeconds`-free: the forward speed is fixed, so the flight time is
@@ -80,6 +94,8 @@ private:
     void PlayShot(std::vector<engine::InputEvent>& events);
     void HandleEnding(std::vector<engine::InputEvent>& events);
     bool PlanShot(engine::Vec2& pixels);
+    // The release point as an unsteady hand lets go of it.
+    engine::Vec2 Unsteady(engine::Vec2 pixels);
     // A seeded pick among the interactable buttons under `screen`, leaving out
     // those whose name holds `avoid` while there are others.
     bool ClickButtonUnder(engine::SceneObject* screen, std::vector<engine::InputEvent>& events,
@@ -87,7 +103,6 @@ private:
     // The choice at an attempt's start; true while it drives this frame's input.
     bool AttemptChoice(std::vector<engine::InputEvent>& events);
     void Click(const engine::SceneObject& button, std::vector<engine::InputEvent>& events);
-    void Print(bool won, int stage, int shots, int score, int money);
     // Answers an open service dialog (consent, privacy, review, a notice)
     // with one of its choices, wherever they sit; true while one is open.
     bool AnswerDialog(std::vector<engine::InputEvent>& events);
@@ -95,11 +110,12 @@ private:
     void CheckProgress();
 
     Options _options;
+    const StageLines& _stageLines;
     std::mt19937_64 _rng;
     // Its own stream, so the shots of a seed stay as they were until a choice fires.
     std::mt19937_64 _choiceRng;
-    std::vector<std::string> _lines;
-    int _wins = 0, _losses = 0;
+    // And one for the hand, so an aim error leaves the other choices as they were.
+    std::mt19937_64 _handRng;
     bool _subscribed = false;
     bool _done = false;
     bool _stuck = false;
@@ -110,17 +126,9 @@ private:
     Drag _drag = Drag::None;
     engine::Vec2 _dragPoint;
     double _readySince = -1;
-    int _shots = 0;
-    int _lastCount = -1;
     int _lastStatus = -1;
-    bool _wonFlag = false;
-    // A defeat waits for the player's choice: a rescue keeps the attempt
-    // going, a restart ends it with a "lost" line.
-    bool _defeatPending = false;
-    int _pendingStage = 0, _pendingShots = 0, _pendingScore = 0, _pendingMoney = 0;
     double _endingSince = -1;
     double _lastClick = -1;
-    bool _stageLoadedSinceLastLine = true;
     enum class Menu { None, ListOpening, ListPicked };
     Menu _menu = Menu::None;
     bool _attemptStart = true;  // the choice for this attempt is still to draw

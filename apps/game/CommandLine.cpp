@@ -127,6 +127,14 @@ const Flag kFlags[] = {
          o.stages = static_cast<int>(n);
          return true;
      }},
+    {"--bot-aim-error", "PX", "with --autoplay: the bot's release point strays by a seeded Gaussian of PX pixels at 540x960",
+     [](CommandLine& o, const std::string& v, std::string& error) {
+         float px = 0;
+         if (!flags::ParseFiniteFloat(v, px) || px < 0 || px > 1000)
+             return Fail(error, "--bot-aim-error wants pixels from 0 to 1000");
+         o.botAimError = px;
+         return true;
+     }},
     {"--demo", nullptr, "the engine demo (a spinning target to click) instead of the game",
      [](CommandLine& o, const std::string&, std::string&) {
          o.demo = true;
@@ -143,6 +151,18 @@ const Flag kFlags[] = {
      [](CommandLine& o, const std::string& v, std::string& error) {
          if (v.empty()) return Fail(error, "--data-dir wants a folder");
          o.dataDir = v;
+         return true;
+     }},
+    {"--record", "FILE", "write a replay of this run to FILE (input, seed, settings, starting records)",
+     [](CommandLine& o, const std::string& v, std::string& error) {
+         if (v.empty()) return Fail(error, "--record wants a file path");
+         o.recordFile = v;
+         return true;
+     }},
+    {"--replay", "FILE", "play a recorded run again, windowed or headless, into a fresh --data-dir (default: a new temporary one)",
+     [](CommandLine& o, const std::string& v, std::string& error) {
+         if (v.empty()) return Fail(error, "--replay wants a file path");
+         o.replayFile = v;
          return true;
      }},
     {"--help", nullptr, "this text",
@@ -170,12 +190,18 @@ std::string CommandLine::Usage() {
 }
 
 bool CommandLine::Parse(int argc, char** argv, std::string& error) {
+    // A replay brings its own start and input: flags that would change them are refused with it.
+    static constexpr const char* kNotWithReplay[] = {"--record", "--autoplay", "--stages", "--seed", "--size",
+                                                     "--demo", "--click", "--service", "--show-interstitial"};
+    std::string clash;
     for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        for (const char* name : kNotWithReplay)
+            if (a == name && clash.empty()) clash = a;
         if (const auto r = ServiceFlags::Parse(argc, argv, i, *this, error); r != ServiceFlags::Result::NotMine) {
             if (r == ServiceFlags::Result::Bad) return false;
             continue;
         }
-        const std::string a = argv[i];
         const Flag* flag = nullptr;
         for (const Flag& f : kFlags)
             if (a == f.name || (a == "-h" && std::string(f.name) == "--help")) flag = &f;
@@ -192,6 +218,10 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
             value = argv[++i];
         }
         if (!flag->apply(*this, value, error)) return false;
+    }
+    if (!replayFile.empty() && !clash.empty()) {
+        error = clash + " does not go with --replay: the replay brings its own seed, size, settings and input";
+        return false;
     }
     if (headless && !screenshot.empty()) {
         error = "--screenshot needs a window; a --headless run draws no pixels";

@@ -16,6 +16,9 @@ struct CommandLine {
     bool headless = false;
     bool autoplay = false;
     int stages = 0;  // with --autoplay: quit after this many stage attempts; 0: never
+    // With --autoplay: the spread of the bot's release point, in pixels of a
+    // 540x960 window (0: it aims as well as it can).
+    float botAimError = 0;
     bool demo = false;
     // Overrides the loading screen's minimum display time when 0 or more
     // (tests and benchmarks; no flag).
@@ -30,6 +33,9 @@ struct CommandLine {
     std::string dataDir;
     std::vector<ScriptedClick> clicks;
     bool help = false;
+    // --record FILE: write a replay of the run; --replay FILE: play one back.
+    std::string recordFile;
+    std::string replayFile;
 
     // Service settings and tester controls (see ServiceTester).
     std::vector<std::string> serviceSettings;  // "NAME=VALUE", in flag order

@@ -35,6 +35,12 @@
 #include "engine/ui/UiOverlay.h"
 #include "engine/ui/UiRenderer.h"
 #include "apps/game/AutoplayBot.h"
+#include "apps/game/GameVersion.h"
+#include "apps/game/ReplayFile.h"
+#include "apps/game/ReplayRecorder.h"
+#include "apps/game/StageLines.h"
+#include "engine/services/ServiceSettings.h"
+#include "engine/services/Services.h"
 #include "apps/shell/AppShell.h"
 #include "apps/game/DemoDirector.h"
 #include "apps/game/DemoScene.h"
@@ -105,6 +111,8 @@ bool GameApp::TakeDataFolder() {
 }
 
 bool GameApp::Start() {
+    // A replay first: it brings the window size, and its data folder must be fresh before it is taken.
+    if (!_options.replayFile.empty() && !StartReplay()) return false;
     // Before anything reads or writes a store, and before a window opens.
     if (!TakeDataFolder()) return false;
     AppShell::RegisterTypes();
@@ -132,32 +140,43 @@ bool GameApp::Start() {
     QuitSignal::Install();
 
     const std::filesystem::path& data = _dataFolder;
-    // Headless runs keep the services and scene reads in step with the
-    // frames, so a seed replays a run line for line.
-    ServiceWorker::SetLockstep(_options.headless);
+    // Headless runs, recordings and replays keep the services and scene reads
+    // in step with the game steps, so a seed and the input replay a run.
+    _lockstep = _options.headless || !_options.recordFile.empty() || _replay;
+    ServiceWorker::SetLockstep(_lockstep);
+    // A recording starts from the records as they are before anything reads them.
+    std::vector<std::pair<std::string, std::string>> records;
+    if (!_options.recordFile.empty()) records = ReplayFile::ReadRecords(data);
     if (!ServiceSetup::Install(_options, data)) return false;
-    _engine = std::make_unique<engine::Engine>();
     // Every launch is a new game unless a seed is given; the log says which
     // seed to pass to replay it.
     const unsigned long long seed = _options.seed ? *_options.seed : ClockSeed();
-    _engine->GetRandom().Seed(seed);
-    Log::Info("Random seed {0}{1}", seed, _options.seed ? " (from --seed)" : " (from the clock; --seed replays it)");
-    _ui = std::make_unique<UiEvents>(_platform->ScreenSize());
-    _engine->AddModule(*_ui);
-    _physics = std::make_unique<PhysicsWorld>(*_engine);
-    ConfigureGamePhysics();
-    _scenes = std::make_unique<SceneManager>(*_engine);
-    _scenes->SetReadOnLoaderThread(!_options.headless && kBuildHasThreads);
-    _stores = std::make_unique<Stores>(data);
-    _engine->AddModule(*_stores);
-    _render = std::make_unique<RenderWorld>(*_device);
-    _render->SetViewport(_platform->Width(), _platform->Height());
+    if (!_options.recordFile.empty() && !StartRecording(seed, std::move(records))) return false;
+    // A replay's input is in the recorded window's pixels.
+    const Vec2Int uiSize = _replay ? Vec2Int{_options.width, _options.height} : _platform->ScreenSize();
+    if (_replay && _platform->ScreenSize() != uiSize)
+        Log::Warning("The window is {0}x{1}, not the recorded {2}x{3}: the replay plays the same, drawn out of place",
+                     _platform->Width(), _platform->Height(), _options.width, _options.height);
+    AppEngine modules;
+    AppShell::StartEngine(*_platform, *_device, uiSize, [&](AppEngine& m) {
+        m.engine->GetRandom().Seed(seed);
+        ConfigureGamePhysics();
+        _scenes = std::make_unique<SceneManager>(*m.engine);
+        _scenes->SetReadOnLoaderThread(!_lockstep && kBuildHasThreads);
+        _stores = std::make_unique<Stores>(data);
+        m.engine->AddModule(*_stores);
+    }, modules);
+    _engine = std::move(modules.engine);
+    _ui = std::move(modules.ui);
+    _physics = std::move(modules.physics);
+    _render = std::move(modules.render);
+    _uiRenderer = std::move(modules.uiRenderer);
+    _uiOverlay = std::move(modules.uiOverlay);
+    Log::Info("Random seed {0}{1}", seed,
+              _replay ? " (from the replay)" : _options.seed ? " (from --seed)" : " (from the clock; --seed replays it)");
     // Nothing shows a headless frame, and the layout pass keeps play the same without it.
     _render->SetDrawing(!_options.headless || _options.headlessDraw);
     _render->SetSkipUnchanged(!_options.headless);
-    _engine->AddModule(*_render);
-    _uiRenderer = std::make_unique<UiRenderer>();
-    _uiOverlay = std::make_unique<UiOverlay>(*_render, *_uiRenderer);
     ServiceSetup::StartInEngine(_options);
     if (!_notSavedReason.empty()) {
         ServiceDialogPlan plan;
@@ -184,15 +203,78 @@ bool GameApp::Start() {
         Log::Error("The launch scene \"{0}\" could not be loaded; the game cannot start", kLaunchScene);
         return false;
     }
+    if (_options.autoplay || _recorder || _replay)
+        _stageLines = std::make_unique<::StageLines>(_options.printStageLines ? stdout : nullptr);
     if (_options.autoplay) {
         AutoplayBot::Options bot;
         bot.stages = _options.stages;
         bot.seed = seed;
-        bot.out = _options.printStageLines ? stdout : nullptr;
+        bot.aimError = _options.botAimError;
         // An attract mode in a window pauses like a player between shots.
         bot.thinkSeconds = _options.headless ? 0.05f : 0.6f;
-        _bot = std::make_unique<AutoplayBot>(bot);
+        bot.out = _options.printStageLines ? stdout : nullptr;
+        bot.onEndingShortcut = [this](bool won) {
+            ReplayEntry e;
+            e.kind = ReplayEntry::Kind::BotEnding;
+            e.won = won;
+            Record(e);
+        };
+        _bot = std::make_unique<AutoplayBot>(bot, *_stageLines);
     }
+    return true;
+}
+
+bool GameApp::StartReplay() {
+    _startFailureCode = 2;
+    std::string error;
+    auto replay = ReplayFile::Load(_options.replayFile, error);
+    if (!replay) {
+        Log::Error("The replay {0} is refused: {1}", _options.replayFile, error);
+        return false;
+    }
+    _replay = std::make_unique<ReplayFile>(std::move(*replay));
+    _replay->ApplyTo(_options);
+    std::filesystem::path data = _options.dataDir;
+    if (!_replay->PrepareDataFolder(data, !_options.dataDir.empty(), error)) {
+        Log::Error("The replay is refused: {0}", error);
+        return false;
+    }
+    _options.dataDir = data.string();
+    Log::Info("Replaying {0}: {1} steps{2}, into the data folder {3}", _options.replayFile, _replay->LastStep(),
+              _replay->endStep ? "" : " (the recording was cut off)", data.string());
+    _startFailureCode = 1;
+    return true;
+}
+
+bool GameApp::StartRecording(unsigned long long seed, std::vector<std::pair<std::string, std::string>> records) {
+    ReplayHeader h;
+    h.version = kGameVersion;
+    h.seed = seed;
+    h.width = _platform->Width();
+    h.height = _platform->Height();
+    for (const SettingInfo& info : ServiceSettings::Known())
+        h.services.emplace_back(info.name, Services::Settings().GetString(info.name));
+    h.records = std::move(records);
+    h.demo = _options.demo;
+    h.interstitialFrames = _options.interstitialFrames;
+    h.loadingSeconds = _options.loadingSeconds;
+    _recorder = std::make_unique<ReplayRecorder>();
+    std::string error;
+    if (!_recorder->Open(_options.recordFile, h, error)) {
+        Log::Error("{0}", error);
+        return false;
+    }
+    Log::Info("Recording a replay to {0}", _options.recordFile);
+    return true;
+}
+
+bool GameApp::Capture(int& width, int& height, std::vector<std::uint8_t>& rgba) {
+    _render->DrawFrame();
+    auto pixels = _device->ReadPixels();
+    if (!pixels) return false;
+    width = pixels->Width();
+    height = pixels->Height();
+    rgba = pixels->Pixels();
     return true;
 }
 
@@ -224,6 +306,74 @@ void GameApp::SetPaused(bool paused) {
     if (paused) _stores->EndOfFrame();
 }
 
+void GameApp::Record(const ReplayEntry& entry) {
+    if (!_recorder) return;
+    ReplayEntry e = entry;
+    e.step = _steps;
+    _recorder->Write(e);
+}
+
+void GameApp::WindowEvent(const InputEvent& e) {
+    if (e.type == InputEventType::Resize) {
+        _render->SetViewport(e.size.x, e.size.y);
+        _ui->Feed(e);
+    } else if (e.type == InputEventType::FocusLost) {
+        SetPaused(true);
+    } else if (e.type == InputEventType::FocusGained) {
+        SetPaused(false);
+        _render->Invalidate();  // what the window showed meanwhile is not known
+    } else {
+        return;
+    }
+    Record({_steps, ReplayEntry::Kind::Input, e, false});
+}
+
+void GameApp::TakeInput(const InputEvent& e) {
+    switch (e.type) {
+    case InputEventType::PointerDown:
+    case InputEventType::PointerMove:
+    case InputEventType::PointerUp:
+    case InputEventType::Wheel:
+    case InputEventType::KeyDown: break;
+    default: return;
+    }
+    if (e.type == InputEventType::PointerDown && _worldClick && !_ui->IsPointerOverUi(e.position))
+        _worldClick(e.position);
+    _ui->Feed(e);
+    _stepEvents.push_back(e);
+    Record({_steps, ReplayEntry::Kind::Input, e, false});
+}
+
+bool GameApp::ReplayUpToNextStep() {
+    const std::vector<ReplayEntry>& entries = _replay->entries;
+    for (; _replayNext < entries.size() && entries[_replayNext].step <= _steps; ++_replayNext) {
+        const ReplayEntry& e = entries[_replayNext];
+        if (e.kind == ReplayEntry::Kind::BotEnding) {
+            AutoplayBot::ActAsEndingButtons(e.won);
+        } else if (e.event.type == InputEventType::Resize || e.event.type == InputEventType::FocusLost ||
+                   e.event.type == InputEventType::FocusGained) {
+            WindowEvent(e.event);
+        } else {
+            TakeInput(e.event);
+        }
+    }
+    if (_steps < _replay->LastStep()) return true;
+    Log::Info("Replay over after {0} steps", _steps);
+    return false;
+}
+
+void GameApp::RunStep() {
+    // The services step by the same float step as the engine, so seeded runs keep their answers' frames.
+    const float step = static_cast<float>(_fixedStep.StepSeconds());
+    Input::SetStepEvents(_stepEvents);
+    _stepEvents.clear();
+    if (_lockstep || ServiceWorker::ThreadlessMode())
+        ServiceWorker::StepAll(std::chrono::nanoseconds(std::llround(step * 1e9)));
+    _engine->RunStep(step);
+    ++_steps;
+    if (_stageLines) _stageLines->Step();
+}
+
 bool GameApp::Frame() {
     if (_finished) return false;
     ++_frame;
@@ -233,46 +383,58 @@ bool GameApp::Frame() {
         if (running) Log::Info("Quit signal received; quitting");
         running = false;
     }
+    // A replay's recorded input drives the game; the window's own is not
+    // heeded, bar closing it and showing it again.
+    if (_replay) std::erase_if(_events, [](const InputEvent& e) { return e.type != InputEventType::Exposed; });
     for (const ScriptedClick& c : _options.clicks)
         if (c.frame == _frame) {
             _events.push_back(InputEvent::PointerDown({c.x, c.y}));
             _events.push_back(InputEvent::PointerUp({c.x, c.y}));
         }
     for (const InputEvent& e : _events) {
-        if (e.type == InputEventType::Resize) _render->SetViewport(e.size.x, e.size.y);
-        if (e.type == InputEventType::FocusLost) SetPaused(true);
-        if (e.type == InputEventType::FocusGained) {
-            SetPaused(false);
-            _render->Invalidate();  // what the window showed meanwhile is not known
-        }
+        WindowEvent(e);
         if (e.type == InputEventType::Exposed) _render->Invalidate();
-        if (e.type == InputEventType::PointerDown && _worldClick && !_ui->IsPointerOverUi(e.position))
-            _worldClick(e.position);
     }
     if (!running) return false;
     // A run in the background keeps its window alive but steps no game time.
-    if (_paused) {
+    if (_paused && !_replay) {
         if (_options.headless) _platform->SwapBuffers();
         else _platform->WaitForEvent(kPausedWaitSeconds);
         _last = _platform->NowSeconds();
+        _fixedStep.Reset();
+        if (_recorder) _recorder->Flush();
         return !(_options.frames > 0 && _frame >= _options.frames);
     }
     if (_bot) _bot->Frame(_events);
-    _ui->Feed(_events);
+    for (const InputEvent& e : _events) TakeInput(e);
     if (_options.loadingSeconds >= 0)
         if (auto* loading = LoadingSceneController::Existing()) loading->maxTimer = _options.loadingSeconds;
 
-    // Headless runs and scripted ones step fixed frames, as fast as they can
-    // headless; windowed ones are paced by the window and measured here.
-    const bool fixedStep = _options.headless || _options.frames > 0;
+    // Game time runs in fixed steps. Headless runs and scripted ones run one
+    // a frame, as fast as they can headless; a windowed frame runs as many as
+    // the wall clock has gathered, then draws once.
+    const bool stepAFrame = _options.headless || _options.frames > 0;
     const bool paced = !_options.headless;
     const double now = _platform->NowSeconds();
-    const float dt = fixedStep ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - _last, 0.0, 0.1));
+    // A frame after a rest tick runs the whole tick; a stall runs the usual few.
+    const int most = _restFrames > kRestFrames
+                         ? static_cast<int>(std::ceil(kRestTickSeconds / _fixedStep.StepSeconds())) + 1
+                         : _fixedStep.MaxSteps();
+    const int steps = stepAFrame ? 1 : _fixedStep.Advance(std::min(now - _last, 0.25), most);
     _last = now;
     _platform->SetTargetFrameRate(paced ? _engine->Settings().targetFrameRate : 0);
-    if (_options.headless || ServiceWorker::ThreadlessMode()) ServiceWorker::StepAll(std::chrono::nanoseconds(std::llround(dt * 1e9)));
-    _engine->RunFrame(dt);
+    bool replayOver = false;
+    for (int i = 0; i < steps && !_engine->QuitRequested(); ++i) {
+        if (_replay && !ReplayUpToNextStep()) {
+            replayOver = true;
+            break;
+        }
+        if (_paused) break;  // a replay's recorded pause, lifted at the same step
+        RunStep();
+    }
+    _engine->Draw();
     Present();
+    if (_recorder) _recorder->Flush();
 
     if (paced) {
         ++_rateWindowFrames;
@@ -284,7 +446,7 @@ bool GameApp::Frame() {
             _rateWindowFrames = 0;
         }
     }
-    if (_engine->QuitRequested()) return false;
+    if (replayOver || _engine->QuitRequested()) return false;
     return !(_options.frames > 0 && _frame >= _options.frames);
 }
 
@@ -311,6 +473,7 @@ int GameApp::Finish() {
         if (seconds > 0)
             Log::Info("Ran {0} frames in {1:.1f} s: {2:.1f} frames a second", _frame, seconds, _frame / seconds);
     }
+    if (_recorder) _recorder->End(_steps);
     const bool shot = _options.screenshot.empty() || WriteScreenshot();
     _engine->Quit();
     if (!shot) return 1;

@@ -5,13 +5,19 @@
 // tests and benchmarks. Every way a run ends (the window, a signal, the frame
 // limit, game code asking) quits the same way: OnQuit hooks, so the player
 // record is saved, then the stores are written.
+// Game time runs in fixed steps; all input reaches the game between steps,
+// which is what a recording notes (--record) and a replay gives back at the
+// same steps (--replay), in place of the window's own input and of a bot.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/game/CommandLine.h"
+#include "engine/core/FixedStep.h"
 #include "engine/core/Vec2.h"
 #include "engine/platform/InputEvent.h"
 
@@ -32,6 +38,10 @@ class HeadlessPlatform;
 }  // namespace engine
 
 class AutoplayBot;
+class ReplayFile;
+class ReplayRecorder;
+class StageLines;
+struct ReplayEntry;
 
 class GameApp {
 public:
@@ -44,6 +54,9 @@ public:
 
     // False, logged, when the engine cannot start or the launch scene is missing.
     bool Start();
+    // The exit code after a failed Start: 2 for a replay refused (another
+    // version, malformed, a data folder that is not fresh), else 1.
+    int StartFailureCode() const { return _startFailureCode; }
     // One frame: input, the bot, the engine's frame, presenting. False once
     // the run should end (quit asked for, frame limit reached).
     bool Frame();
@@ -59,8 +72,17 @@ public:
     // Scripted input for headless runs; null with a window.
     engine::HeadlessPlatform* Headless() const;
     AutoplayBot* Bot() const { return _bot.get(); }
+    // The stage lines of a run with a bot, a recording or a replay; else null.
+    const ::StageLines* StageLines() const { return _stageLines.get(); }
     long FramesRun() const { return _frame; }
+    // Fixed steps of game time run so far.
+    long StepsRun() const { return _steps; }
+    // The data folder the run uses (a replay's fresh one).
+    const std::filesystem::path& DataPath() const { return _dataFolder; }
     bool Paused() const { return _paused; }
+    // The frame as it stands, drawn now: RGBA rows, bottom row first. False
+    // when this run draws no pixels.
+    bool Capture(int& width, int& height, std::vector<std::uint8_t>& rgba);
     // Called with pointer presses that no UI element caught (3D clicks).
     void SetWorldClickHandler(std::function<void(engine::Vec2)> handler) { _worldClick = std::move(handler); }
 
@@ -70,6 +92,18 @@ private:
     void SetPaused(bool paused);
     // Takes the data folder for this run; false, logged, when the run must not go on.
     bool TakeDataFolder();
+    // Loads the replay, takes its start and makes its fresh data folder.
+    bool StartReplay();
+    bool StartRecording(unsigned long long seed, std::vector<std::pair<std::string, std::string>> records);
+    // Resizes and focus changes, as they reach the game (recorded).
+    void WindowEvent(const engine::InputEvent& e);
+    // Pointer and key input for the next step (recorded).
+    void TakeInput(const engine::InputEvent& e);
+    void Record(const ReplayEntry& entry);
+    // Applies the replay's entries for the next step; false once it is over.
+    bool ReplayUpToNextStep();
+    // One fixed step of game time with the input taken since the last.
+    void RunStep();
     // After a frame: presents it if it was drawn; else waits (see Present).
     void Present();
     static constexpr double kRateLogSeconds = 10.0;
@@ -82,6 +116,15 @@ private:
     static constexpr double kPausedWaitSeconds = 0.25;
 
     long _frame = 0;
+    long _steps = 0;
+    int _startFailureCode = 1;
+    bool _lockstep = false;
+    engine::FixedStep _fixedStep;
+    std::vector<engine::InputEvent> _stepEvents;
+    std::unique_ptr<::StageLines> _stageLines;
+    std::unique_ptr<ReplayFile> _replay;
+    size_t _replayNext = 0;
+    std::unique_ptr<ReplayRecorder> _recorder;
     bool _paused = false;
     bool _finished = false;
     double _last = 0, _rateWindowStart = 0, _runStart = 0;

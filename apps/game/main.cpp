@@ -18,6 +18,6 @@ int main(int argc, char** argv) {
     }
     engine::Log::SetStderrLevel(engine::LogLevel::Info);
     GameApp app(options);
-    if (!app.Start()) return 1;
+    if (!app.Start()) return app.StartFailureCode();
     return app.Run();
 }

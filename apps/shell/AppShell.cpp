@@ -2,7 +2,13 @@
 
 #include "engine/assets/StandardLoaders.h"
 #include "engine/audio/AudioComponents.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/ui/UiEvents.h"
+#include "engine/ui/UiOverlay.h"
+#include "engine/ui/UiRenderer.h"
 #include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/GlRenderDevice.h"
@@ -20,6 +26,20 @@ void AppShell::RegisterTypes() {
     RegisterAudioComponents();
     RegisterUiComponents();
     RegisterGameComponents();
+}
+
+void AppShell::StartEngine(Platform& platform, RenderDevice& device, Vec2Int uiSize,
+                           const std::function<void(AppEngine&)>& between, AppEngine& out) {
+    out.engine = std::make_unique<Engine>();
+    out.ui = std::make_unique<UiEvents>(uiSize);
+    out.engine->AddModule(*out.ui);
+    out.physics = std::make_unique<PhysicsWorld>(*out.engine);
+    if (between) between(out);
+    out.render = std::make_unique<RenderWorld>(device);
+    out.render->SetViewport(platform.Width(), platform.Height());
+    out.engine->AddModule(*out.render);
+    out.uiRenderer = std::make_unique<UiRenderer>();
+    out.uiOverlay = std::make_unique<UiOverlay>(*out.render, *out.uiRenderer);
 }
 
 bool AppShell::OpenWindow(const AppWindowOptions& options, AppWindow& out) {

@@ -16,11 +16,13 @@ namespace VoxelTools {
 using namespace engine;
 
 std::shared_ptr<ObjectTemplate> TargetTemplateWriter::Build(const std::string& name, const std::vector<TargetVoxel>& voxels,
-                                                            const std::shared_ptr<const ObjectTemplate>& voxel) {
+                                                            const std::shared_ptr<const ObjectTemplate>& voxel,
+                                                            const Quat& rotation) {
     const ComponentType& voxelType = RegisterComponent<Voxel>();
     const ComponentType& dataType = RegisterComponent<EnemyData>();
     TemplateNode target;
     target.name = name;
+    target.rotation = rotation;
     target.components.push_back({&RegisterComponent<Enemy>(), {}});
     target.components.push_back({&dataType, {{dataType.FindField("voxelSize"), FieldValue(Vec3{1, 1, 1})}}});
     Vec3Int lo{INT_MAX, INT_MAX, INT_MAX}, hi{INT_MIN, INT_MIN, INT_MIN};
@@ -52,7 +54,8 @@ std::vector<TargetVoxel> TargetTemplateWriter::Collect(const SceneObject& model)
 }
 
 bool TargetTemplateWriter::Save(const std::string& name, const std::vector<TargetVoxel>& voxels,
-                                const std::shared_ptr<const ObjectTemplate>& voxel, const std::filesystem::path& file) {
+                                const std::shared_ptr<const ObjectTemplate>& voxel, const std::filesystem::path& file,
+                                const Quat& rotation) {
     if (voxels.empty()) {
         Log::Error("The target '{0}' has no voxels; nothing is written to {1}", name, file.string());
         return false;
@@ -63,7 +66,7 @@ bool TargetTemplateWriter::Save(const std::string& name, const std::vector<Targe
     }
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    return TemplateWriter::Save(*Build(name, voxels, voxel), file);
+    return TemplateWriter::Save(*Build(name, voxels, voxel, rotation), file);
 }
 
 }  // namespace VoxelTools

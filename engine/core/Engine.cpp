@@ -214,7 +214,7 @@ void Engine::ActivationChanged(SceneObject& o, bool active) {
     }
 }
 
-void Engine::RunFrame(float frameSeconds) {
+void Engine::RunStep(float frameSeconds) {
     if (frameSeconds < 0) frameSeconds = 0;
     ++_frameCount;
     _unscaledDeltaTime = frameSeconds;
@@ -233,6 +233,9 @@ void Engine::RunFrame(float frameSeconds) {
     for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->AfterTasks();
     RemoveDestroyed();
     for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->EndOfFrame();
+}
+
+void Engine::Draw() {
     for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->Render();
 }
 

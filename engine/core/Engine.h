@@ -68,8 +68,16 @@ public:
         return out;
     }
 
-    // The frame loop.
-    void RunFrame(float frameSeconds);
+    // The frame loop. RunFrame is one step of `frameSeconds` and a draw; a
+    // frame that runs several fixed steps calls RunStep for each, then Draw.
+    void RunFrame(float frameSeconds) {
+        RunStep(frameSeconds);
+        Draw();
+    }
+    // Everything of a frame but the drawing.
+    void RunStep(float seconds);
+    // The modules' Render.
+    void Draw();
     void Quit();
     // Asks the application's loop to end after the current frame; it then
     // quits as at any other quit (OnQuit hooks, stores written).

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -137,6 +138,37 @@ TEST_F(AppScenarioTest, TheSameSeedPlaysTheSameRunLineForLine) {
     }
     ASSERT_EQ(runs[0].size(), 12u);
     EXPECT_EQ(runs[0], runs[1]);
+}
+
+// The bot's aim error is a player's unsteady hand: at the same seed and
+// stages, a wide spread of the release point misses more, so the same
+// stages take more balls and are lost more often.
+TEST_F(AppScenarioTest, AnUnsteadyBotUsesMoreBallsOnTheSameStages) {
+    engine::Resources::SetRoot(RealAssets());
+    CommandLine o = Options();
+    o.autoplay = true;
+    o.stages = 4;
+    o.seed = 7;
+    o.printStageLines = false;
+    const auto shotsAndLosses = [&](float aimError) {
+        fs::remove_all(data);
+        fs::create_directories(data);
+        o.botAimError = aimError;
+        int shots = 0, losses = 0;
+        for (const std::string& line : PlayThrough(o)) {
+            char result[8] = {};
+            int stage = 0, n = 0;
+            if (std::sscanf(line.c_str(), "stage %d %7s shots %d", &stage, result, &n) != 3) ADD_FAILURE() << line;
+            shots += n;
+            losses += std::string(result) == "lost";
+        }
+        return std::pair{shots, losses};
+    };
+    const auto steady = shotsAndLosses(0);
+    const auto unsteady = shotsAndLosses(80);
+    EXPECT_GT(unsteady.first + 3 * unsteady.second, steady.first + 3 * steady.second + 4)
+        << "steady: " << steady.first << " shots, " << steady.second << " lost; unsteady: " << unsteady.first
+        << " shots, " << unsteady.second << " lost";
 }
 
 // The aim spans the play column, so a landscape window (the same column,

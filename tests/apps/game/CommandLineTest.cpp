@@ -17,7 +17,7 @@ TEST(CommandLineTest, ReadsEveryValueItAccepts) {
     CommandLine o;
     std::string error;
     ASSERT_TRUE(Parse({"--size", "1280x720", "--seed", "18446744073709551615", "--frames", "1", "--click",
-                       "3:10.5,-2", "--screenshot", "a.png", "--data-dir", "d", "--fullscreen"},
+                       "3:10.5,-2", "--screenshot", "a.png", "--data-dir", "d", "--fullscreen", "--bot-aim-error", "12.5"},
                       o, error))
         << error;
     EXPECT_EQ(o.width, 1280);
@@ -31,7 +31,17 @@ TEST(CommandLineTest, ReadsEveryValueItAccepts) {
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.dataDir, "d");
     EXPECT_FALSE(o.windowed);
+    EXPECT_FLOAT_EQ(o.botAimError, 12.5f);
     EXPECT_FALSE(CommandLine().seed.has_value()) << "no --seed: the clock seeds";
+
+    CommandLine replay;
+    ASSERT_TRUE(Parse({"--replay", "a.replay", "--headless", "--data-dir", "fresh", "--frames", "5"}, replay, error))
+        << "a replay may choose its mode, folder and length: " << error;
+    EXPECT_EQ(replay.replayFile, "a.replay");
+    CommandLine record;
+    ASSERT_TRUE(Parse({"--record", "b.replay", "--autoplay", "--seed", "4"}, record, error)) << error;
+    EXPECT_EQ(record.recordFile, "b.replay");
+    EXPECT_EQ(CommandLine().botAimError, 0.0f) << "no --bot-aim-error: the bot aims exactly";
 }
 
 TEST(CommandLineTest, RejectsMalformedValues) {
@@ -41,6 +51,12 @@ TEST(CommandLineTest, RejectsMalformedValues) {
         {"--click", "1:5"},        {"--seed", "18446744073709551616"}, {"--seed", "-1"},
         {"--seed", "12abc"},       {"--frames", "0"},           {"--frames", "10x"},
         {"--frames"},              {"--stages", "0"},  {"--stages", "2x"},              {"--headless", "--screenshot", "a.png"},
+        {"--bot-aim-error", "-1"}, {"--bot-aim-error", "nan"}, {"--bot-aim-error"},
+        {"--record", ""},          {"--replay", ""},
+        // A replay brings its own seed, size, settings and input.
+        {"--replay", "r", "--seed", "1"}, {"--size", "64x64", "--replay", "r"}, {"--replay", "r", "--autoplay"},
+        {"--replay", "r", "--record", "w"}, {"--replay", "r", "--service", "ads.fill=0"},
+        {"--replay", "r", "--click", "1:2,3"}, {"--replay", "r", "--show-interstitial", "5"},
     };
     for (const auto& args : bad) {
         CommandLine o;
@@ -53,7 +69,7 @@ TEST(CommandLineTest, RejectsMalformedValues) {
 TEST(CommandLineTest, HelpListsExactlyTheFlagsParseReadsAndTheAssetsVariable) {
     const std::string usage = CommandLine::Usage();
     for (const char* flag : {"--windowed", "--size", "--seed", "--headless", "--frames", "--screenshot", "--click",
-                             "--data-dir", "--autoplay", "--stages", "--demo", "--help"}) {
+                             "--data-dir", "--autoplay", "--stages", "--demo", "--record", "--replay", "--help"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
     EXPECT_NE(usage.find("VC_ASSETS_DIR"), std::string::npos);

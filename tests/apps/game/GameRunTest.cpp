@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -195,6 +197,102 @@ TEST_F(GameRunTest, ADataFolderThatCannotBeMadeOrWrittenEndsTheRunWithAClearMess
         EXPECT_NE(o.log.find("The data folder " + c.folder.string() + " cannot be used"), std::string::npos) << o.log;
         EXPECT_NE(o.log.find(c.reason), std::string::npos) << o.log;
     }
+}
+
+// The stage lines of a log, in order.
+std::vector<std::string> StageLinesOf(const std::string& log) {
+    std::vector<std::string> out;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("stage ", 0) == 0) out.push_back(line);
+    return out;
+}
+
+// The files of a folder, by name.
+std::map<std::string, std::string> FilesIn(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        out[entry.path().filename().string()] = s.str();
+    }
+    return out;
+}
+
+// A recording ended by a signal: a quit signal ends it like any quit, with
+// its end line; a run killed outright (no quit, no end line, maybe half a
+// line) still leaves a replay that plays back what it had written.
+TEST_F(GameRunTest, ARecordingEndedByASignalReplaysUpToWhereItEnded) {
+    struct Row {
+        const char* why;
+        int signal;
+        bool cut;
+    } rows[] = {{"quit by SIGTERM", SIGTERM, false}, {"killed by SIGKILL", SIGKILL, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.why);
+        const fs::path replay = dir / (std::string(r.why) + ".replay");
+        const fs::path recordedData = dir / (std::string(r.why) + " recorded");
+        const fs::path replayedData = dir / (std::string(r.why) + " replayed");
+        const Child run = Spawn({"--headless", "--autoplay", "--seed", "3", "--record", replay.string()}, recordedData);
+        if (WaitForLine(run, "\nstage 2 ")) ::kill(run.pid, r.signal);
+        const Outcome recording = Wait(run);
+        EXPECT_EQ(recording.exited, !r.cut) << recording.log;
+        const std::vector<std::string> recorded = StageLinesOf(recording.log);
+        ASSERT_GE(recorded.size(), 2u) << "the run ended before it played two stages\n" << recording.log;
+
+        const Outcome replayed = Wait(Spawn({"--headless", "--replay", replay.string()}, replayedData));
+        EXPECT_EQ(replayed.code, 0) << replayed.log;
+        EXPECT_EQ(replayed.log.find("the recording was cut off") != std::string::npos, r.cut) << replayed.log;
+        const std::vector<std::string> lines = StageLinesOf(replayed.log);
+        if (r.cut) {
+            // It ends with the last input written, so at most the line of the stage then under way is missing.
+            ASSERT_GE(lines.size() + 1, recorded.size()) << replayed.log;
+            EXPECT_TRUE(std::equal(lines.begin(), lines.end(), recorded.begin())) << replayed.log;
+        } else {
+            EXPECT_EQ(lines, recorded);
+            EXPECT_EQ(FilesIn(replayedData), FilesIn(recordedData)) << "the same records, saved at the same quit";
+        }
+    }
+}
+
+TEST_F(GameRunTest, AReplayThatIsMalformedForeignOrMissingIsRefusedWithExitCodeTwo) {
+    const fs::path good = dir / "good.replay";
+    ASSERT_EQ(Run({"--headless", "--frames", "20", "--record", good.string()}).code, 0);
+    std::string text;
+    {
+        std::ifstream in(good);
+        std::stringstream s;
+        s << in.rdbuf();
+        text = s.str();
+    }
+    const std::string version = text.substr(text.find("\"version\":"), text.find(',', text.find("\"version\":")) - text.find("\"version\":"));
+    std::string foreign = text;
+    foreign.replace(foreign.find(version), version.size(), "\"version\":\"0.0.0-other\"");
+    std::ofstream(dir / "foreign.replay") << foreign;
+    std::ofstream(dir / "garbage.replay") << "not a replay\n";
+    struct Row {
+        const char* why;
+        std::vector<std::string> args;
+        const char* says;
+    } rows[] = {
+        {"another version", {"--replay", (dir / "foreign.replay").string()}, "recorded by version 0.0.0-other"},
+        {"malformed", {"--replay", (dir / "garbage.replay").string()}, "line 1: not a JSON object"},
+        {"missing", {"--replay", (dir / "none.replay").string()}, "cannot be opened"},
+        {"with a seed of its own", {"--replay", good.string(), "--seed", "4"}, "--seed does not go with --replay"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.why);
+        std::vector<std::string> args = r.args;
+        args.push_back("--headless");
+        const Outcome o = Wait(Spawn(args, dir / "fresh"));
+        EXPECT_EQ(o.code, 2) << o.log;
+        EXPECT_NE(o.log.find(r.says), std::string::npos) << o.log;
+        EXPECT_FALSE(fs::exists(dir / "fresh" / "preferences.json")) << "nothing played";
+    }
+    const Outcome sound = Wait(Spawn({"--headless", "--replay", good.string()}, dir / "fresh"));
+    EXPECT_EQ(sound.code, 0) << "the file the rows were made from plays: " << sound.log;
 }
 
 }  // namespace

@@ -197,7 +197,7 @@ TEST_F(PanelImageTest, TheStageListShowsReachedAndLockedStagesAndScrollsToTheLas
     EXPECT_GE(seventh.min.y, view.min.y) << "at least seven entries fit";
 
     // The wheel takes the list to its end, a drag brings it back a way.
-    for (int i = 0; i < 20; ++i) Wheel(540, 960, -3);
+    for (int i = 0; i < stages * 3; ++i) Wheel(540, 960, -3);  // more than the list is long
     Frames(5);
     const engine::UiRect last = content->Child(stages - 1).GetComponent<engine::RectTransform>()->ScreenRect();
     EXPECT_GE(last.min.y, view.min.y - 1) << "the last entry is in view";
@@ -207,7 +207,7 @@ TEST_F(PanelImageTest, TheStageListShowsReachedAndLockedStagesAndScrollsToTheLas
     const float afterDrag = content->Child(stages - 1).GetComponent<engine::RectTransform>()->ScreenRect().max.y;
     EXPECT_LT(afterDrag, last.max.y - 100) << "dragging down brings earlier entries back";
     // Back to the top for the picture.
-    for (int i = 0; i < 30; ++i) Wheel(540, 960, 3);
+    for (int i = 0; i < stages * 3; ++i) Wheel(540, 960, 3);
     Frames(5);
 
     const auto shot = Shot();

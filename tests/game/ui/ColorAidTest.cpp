@@ -343,7 +343,9 @@ TEST_F(ColorAidImageTest, UnderEachDeficiencyEveryTwoColoursShowDifferentSymbols
             shapes[mark] = ShapeOn(seen, *camera, voxel->Owner());
             const auto& mask = shapes[mark].mask;
             const long inked = std::count(mask.begin(), mask.end(), true);
-            EXPECT_GE(inked, kGrid * kGrid / 10) << ColorSymbols::Name(mark) << " is not seen under "
+            // On a dark face only the mark's thin white outline shows, not its fill.
+            const long least = shapes[mark].ofOutline ? kGrid * kGrid / 16 : kGrid * kGrid / 10;
+            EXPECT_GE(inked, least) << ColorSymbols::Name(mark) << " is not seen under "
                                                  << ::test::DeficiencyName(d);
         }
         for (auto a = shapes.begin(); a != shapes.end(); ++a)
