@@ -98,7 +98,9 @@ ObjectTemplate CannonTemplate() {
     model.name = "Model";
     const float s = CannonModel::kDrawnScale;
     model.scale = {s, s, s};
-    model.position = barrel * (1.0f - s);
+    // The ball's back dips into the bore while its middle stays in sight over the lip.
+    constexpr float kBallOut = 0.26f;
+    model.position = barrel - CannonModel::BarrelDirection() * kBallOut - CannonModel::MuzzleCentre() * s;
     model.components.push_back(With(RegisterComponent<MeshRenderer>(),
                                     {{"mesh", Asset("Meshes/Cannon")}, {"material", Asset("Materials/Cannon")}}));
     cannon.children.push_back(model);
