@@ -10,8 +10,16 @@
 #include <initializer_list>
 
 #if defined(VC_LSAN_SUPPRESSIONS)
+// intercept_tls_get_addr=0: this runtime (clang 14) guesses the bounds of a
+// library's dynamic TLS block from a header it expects 16 bytes before the
+// block when the block starts 16 bytes into a page; glibc keeps no such header,
+// so when the GL driver's compiler library gets a block there (it depends on
+// the heap's layout: a test passed run by hand and failed under ctest) the leak
+// check scans a made-up range and dies ("Tracer caught signal 11"). Those
+// blocks are ordinary heap blocks reachable from the thread's own TLS, so the
+// leak check still sees what they hold without the runtime tracking them.
 extern "C" const char* __lsan_default_options() {
-    return "suppressions=" VC_LSAN_SUPPRESSIONS ":print_suppressions=0";
+    return "suppressions=" VC_LSAN_SUPPRESSIONS ":print_suppressions=0:intercept_tls_get_addr=0";
 }
 #endif
 

@@ -85,7 +85,7 @@ private:
     unsigned int _faceVao = 0, _faceInstanceBuffer = 0, _faceBufferTexture = 0, _faceIndexBuffer = 0;
     size_t _faceIndexCapacity = 0;  // faces the index pattern covers
     // OpenGL ES: the face records' 2D texture (rows allocated) and its upload.
-    size_t _faceTextureRows = 0;
+    [[maybe_unused]] size_t _faceTextureRows = 0;  // read only by the ES path
     std::vector<std::uint32_t> _faceStaging;
     unsigned int _lineVao = 0, _lineBuffer = 0;
     unsigned int _quadVao = 0, _quadBuffer = 0;

@@ -79,7 +79,7 @@ TEST_P(FastAgainstStepByStep, SameCellsPositionsIndicesAndColours) {
     const ModelCase& c = GetParam();
     auto mesh = c.mesh();
     auto texture = Checker();
-    Setup(mesh, texture, c.position, c.scale, c.voxelSize, c.colorLevel);
+    Place(mesh, texture, c.position, c.scale, c.voxelSize, c.colorLevel);
     RunAllSteps();
     const auto slow = LiveCells();
 

@@ -15,7 +15,7 @@ constexpr std::uint8_t Hidden(std::uint8_t faces) { return static_cast<std::uint
 // the handles kept by grid index.
 class CubeBlock {
 public:
-    CubeBlock(int nx, int ny, int nz, float size = 1.0f, Vec3 offset = {}) : _nx(nx), _ny(ny), _nz(nz) {
+    CubeBlock(int nx, int ny, int nz, float size = 1.0f, Vec3 offset = {}) : _ny(ny), _nz(nz) {
         for (int x = 0; x < nx; ++x)
             for (int y = 0; y < ny; ++y)
                 for (int z = 0; z < nz; ++z) {
@@ -33,7 +33,7 @@ public:
     std::vector<CubeFaceCuller::CubeHandle> handles;
 
 private:
-    int _nx, _ny, _nz;
+    int _ny, _nz;
 };
 
 TEST(CubeFaceCuller, TwoCubesSideBySideHideTheFacesTheyShare) {

@@ -84,7 +84,7 @@ std::shared_ptr<ObjectTemplate> GeneratorScene::CellTemplate() {
     return _template;
 }
 
-ObjectGenerator::VoxelModelGenerator& GeneratorScene::Setup(std::shared_ptr<Mesh> mesh, std::shared_ptr<Texture> texture,
+ObjectGenerator::VoxelModelGenerator& GeneratorScene::Place(std::shared_ptr<Mesh> mesh, std::shared_ptr<Texture> texture,
                                                             Vec3 position, float scale, float voxelSize, int colorLevel) {
     SceneObject& model = engine.CreateObject("Model");
     model.SetLayer(Layers::NameToLayer("OriginalModel"));

@@ -38,9 +38,10 @@ protected:
     GeneratorScene();
     ~GeneratorScene() override;
 
-    // The source model, the cell parent and the generator; the generator
-    // starts in the next frame.
-    ObjectGenerator::VoxelModelGenerator& Setup(std::shared_ptr<engine::Mesh> mesh,
+    // Places the source model, the cell parent and the generator; the
+    // generator starts in the next frame. (Not "Setup": the test base keeps
+    // that name to catch a misspelt SetUp.)
+    ObjectGenerator::VoxelModelGenerator& Place(std::shared_ptr<engine::Mesh> mesh,
                                                 std::shared_ptr<engine::Texture> texture,
                                                 engine::Vec3 position = {}, float scale = 1.0f, float voxelSize = 1.0f,
                                                 int colorLevel = 1);

@@ -29,7 +29,7 @@ int VoxelCount(const SceneObject& o) {
 using Generator = GeneratorScene;
 
 TEST_F(Generator, BoxOfTwoByOneByOneAtHalfSizeFillsSixteenCellsAndCountsItsVolume) {
-    Setup(Box({0, 0, 0}, {2, 1, 1}), Plain(Color::White()), {}, 1.0f, 0.5f);
+    Place(Box({0, 0, 0}, {2, 1, 1}), Plain(Color::White()), {}, 1.0f, 0.5f);
     EXPECT_EQ(generator->maxVoxelCount, 2);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "BB: (2.00, 1.00, 1.00) => Max. voxel count: 2"));
     Press(Key::Return);
@@ -39,7 +39,7 @@ TEST_F(Generator, BoxOfTwoByOneByOneAtHalfSizeFillsSixteenCellsAndCountsItsVolum
 }
 
 TEST_F(Generator, ProgressIsLoggedEveryHundredCells) {
-    Setup(Box({0, 0, 0}, {6, 6, 6}), Plain(Color::White()));
+    Place(Box({0, 0, 0}, {6, 6, 6}), Plain(Color::White()));
     Press(Key::Return);
     EXPECT_EQ(generator->currentVoxel, 216);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Create voxel: 100 / 216"));
@@ -48,7 +48,7 @@ TEST_F(Generator, ProgressIsLoggedEveryHundredCells) {
 }
 
 TEST_F(Generator, FivePressesRunTheFourStepsThenTheLastAgainWithoutDoubling) {
-    Setup(Box({0, 0, 0}, {3, 3, 3}), Plain(Color(1, 0, 0)));
+    Place(Box({0, 0, 0}, {3, 3, 3}), Plain(Color(1, 0, 0)));
     Press(Key::Return);
     EXPECT_TRUE(generator->_insideCheckReady);
     EXPECT_FALSE(log.Contains(LogLevel::Info, "외부 복셀 제거 시작"));
@@ -77,7 +77,7 @@ TEST_F(Generator, FivePressesRunTheFourStepsThenTheLastAgainWithoutDoubling) {
 }
 
 TEST_F(Generator, CellsThatTouchNothingGoInStepOneAndAreNeverColoured) {
-    Setup(Box({0, 0, 0}, {3, 3, 3}), Plain(Color(1, 0, 0)));
+    Place(Box({0, 0, 0}, {3, 3, 3}), Plain(Color(1, 0, 0)));
     Press(Key::Return);
     // The middle cell's rays end before any face: only the 26 around it stay.
     const auto cells = LiveCells();
@@ -89,7 +89,7 @@ TEST_F(Generator, CellsThatTouchNothingGoInStepOneAndAreNeverColoured) {
 }
 
 TEST_F(Generator, TouchingDirectionsListEveryFaceReachedInTheTestOrder) {
-    Setup(Box({0, 0, 0}, {3, 3, 3}), Plain(Color::White()));
+    Place(Box({0, 0, 0}, {3, 3, 3}), Plain(Color::White()));
     Press(Key::Return);
     // The first cell (x, then y, then z outermost) is the corner at the minimum.
     SceneObject& corner = Cells().Child(0);
@@ -104,7 +104,7 @@ TEST_F(Generator, TouchingDirectionsListEveryFaceReachedInTheTestOrder) {
 }
 
 TEST_F(Generator, SensitivityScalesTheCellCollidersUntilTheLastStep) {
-    auto& g = Setup(Box({0, 0, 0}, {2, 2, 2}), Plain(Color::White()));
+    auto& g = Place(Box({0, 0, 0}, {2, 2, 2}), Plain(Color::White()));
     g.voxelSensitivity = 0.5f;
     Press(Key::Return);
     EXPECT_EQ(Cells().Child(0).GetComponent<BoxCollider>()->Size(), (Vec3{0.5f, 0.5f, 0.5f}));
@@ -121,7 +121,7 @@ class GeneratorLevels : public GeneratorScene, public ::testing::WithParamInterf
 
 TEST_P(GeneratorLevels, FinishedVoxelsCarryTheTextureColourQuantisedToTheLevels) {
     // 51, 102 and 153 of 255: exactly 0.2, 0.4 and 0.6 in the texture.
-    Setup(Box({0, 0, 0}, {3, 3, 3}), Plain(Color(0.2f, 0.4f, 0.6f)), {}, 1.0f, 1.0f, GetParam().colorLevel);
+    Place(Box({0, 0, 0}, {3, 3, 3}), Plain(Color(0.2f, 0.4f, 0.6f)), {}, 1.0f, 1.0f, GetParam().colorLevel);
     RunAllSteps();
     const auto cells = LiveCells();
     ASSERT_EQ(cells.size(), 26u);
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GeneratorLevels,
                                            LevelCase{2, Color(0, 0, 1, 1)}));
 
 TEST_F(Generator, FinishedModelHasGridIndicesFromZero) {
-    Setup(Box({0, 0, 0}, {3, 3, 3}), Plain(Color::White()), {10, -4, 2.5f});
+    Place(Box({0, 0, 0}, {3, 3, 3}), Plain(Color::White()), {10, -4, 2.5f});
     RunAllSteps();
     EnemyData* data = Cells().GetComponent<EnemyData>();
     ASSERT_NE(data, nullptr);
@@ -156,7 +156,7 @@ TEST_F(Generator, FinishedModelHasGridIndicesFromZero) {
 }
 
 TEST_F(Generator, CellsDeactivatedByTheAuthorAreGoneFromTheFinishedModel) {
-    Setup(Box({0, 0, 0}, {3, 3, 3}), Plain(Color::White()));
+    Place(Box({0, 0, 0}, {3, 3, 3}), Plain(Color::White()));
     for (int i = 0; i < 3; ++i) Press(Key::Return);
     Cells().Child(0).SetActive(false);
     Cells().Child(5).SetActive(false);
@@ -172,7 +172,7 @@ TEST_F(Generator, CellsDeactivatedByTheAuthorAreGoneFromTheFinishedModel) {
 }
 
 TEST_F(Generator, ACellWithoutPreProcessorCountsAsNotTouching) {
-    Setup(Box({0, 0, 0}, {1, 1, 1}), Plain(Color::White()));
+    Place(Box({0, 0, 0}, {1, 1, 1}), Plain(Color::White()));
     SceneObject& bare = engine.CreateObject("Bare");
     bare.SetLocalPosition({0.5f, 0.5f, 0.5f});
     EXPECT_FALSE(generator->IsTouchingOriginal(bare, nullptr));
@@ -191,7 +191,7 @@ class GeneratorGrid : public GeneratorScene, public ::testing::WithParamInterfac
 // (saying both figures), or when it cannot be walked at all.
 TEST_P(GeneratorGrid, IsRefusedOnlyWhenItCannotBeWalkedOrItsCellsWouldNotFitInMemory) {
     const GridCase& c = GetParam();
-    auto& g = Setup(Box({0, 0, 0}, {2, 2, 2}), Plain(Color::White()));
+    auto& g = Place(Box({0, 0, 0}, {2, 2, 2}), Plain(Color::White()));
     g.voxelSize = c.voxelSize;
     Press(Key::Return);
     if (*c.error) {
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Generator, LegacyFillStartsOneCellBelowTheBoundsWithoutTestingOrCounting) {
-    Setup(Box({0, 0, 0}, {2, 2, 2}), Plain(Color::White()));
+    Place(Box({0, 0, 0}, {2, 2, 2}), Plain(Color::White()));
     generator->CreateCubesAroundModelLegacy();
     EXPECT_TRUE(log.Contains(LogLevel::Info, "BB = (0.00, 0.00, 0.00) -> (2.00, 2.00, 2.00)"));
     ASSERT_EQ(Cells().ChildCount(), 27);  // -1, 0 and 1 on each axis
@@ -236,7 +236,7 @@ TEST_F(Generator, LegacyFillStartsOneCellBelowTheBoundsWithoutTestingOrCounting)
 }
 
 TEST_F(Generator, AuxiliaryTestsTellInsideFromOutside) {
-    Setup(Box({0, 0, 0}, {3, 3, 3}), Plain(Color::White()));
+    Place(Box({0, 0, 0}, {3, 3, 3}), Plain(Color::White()));
     generator->CreateCubesAroundModelLegacy();  // cells from -0.5 to 2.5 on each axis
     Frame();
     auto* collider = source->GetComponent<engine::Collider>();
@@ -261,7 +261,7 @@ TEST_F(Generator, AuxiliaryTestsTellInsideFromOutside) {
 }
 
 TEST_F(Generator, LegacyCollisionCheckKeepsOnlyCellsMeetingTheModel) {
-    Setup(Box({0, 0, 0}, {3, 3, 3}), Plain(Color::White()));
+    Place(Box({0, 0, 0}, {3, 3, 3}), Plain(Color::White()));
     generator->CreateCubesAroundModelLegacy();
     Frame();
     SceneObject& far = engine.CreateObject("Far", &Cells());

@@ -24,7 +24,7 @@ protected:
         MeshBuilder b;
         b.Quad({-2, 0.5f, -2}, {-2, 0.5f, 2}, {2, 0.5f, 2}, {2, 0.5f, -2}, {0.25f, 0.5f});
         if (below) b.Quad({-2, -0.5f, -2}, {2, -0.5f, -2}, {2, -0.5f, 2}, {-2, -0.5f, 2}, {0.75f, 0.5f});
-        Setup(b.Build(), MakeTexture(2, 1, {above, below ? *below : above}));
+        Place(b.Build(), MakeTexture(2, 1, {above, below ? *below : above}));
         SceneObject& cell = engine.CreateObject("Cell");
         cell.AddComponent<MeshRenderer>();
         auto& pre = cell.AddComponent<VoxelPreProcessor>();
