@@ -91,8 +91,16 @@ ObjectTemplate CannonTemplate() {
                                       {"cannonballOriginal", Asset("Templates/Cannonball")}}));
     // The shot and the miss sound from here: the ball is gone by the time it misses.
     cannon.components.push_back(With(RegisterComponent<AudioSource>(), {{"volume", FieldValue(0.8f)}}));
+    // The model is drawn smaller about the waiting ball, so carriage and wheels
+    // stand clear of the banner's strip while the ball, the shot's start and the
+    // camera stay where the stages were tuned.
     TemplateNode model;
     model.name = "Model";
+    const float s = CannonModel::kDrawnScale;
+    model.scale = {s, s, s};
+    // The ball's back dips into the bore while its middle stays in sight over the lip.
+    constexpr float kBallOut = 0.26f;
+    model.position = barrel - CannonModel::BarrelDirection() * kBallOut - CannonModel::MuzzleCentre() * s;
     model.components.push_back(With(RegisterComponent<MeshRenderer>(),
                                     {{"mesh", Asset("Meshes/Cannon")}, {"material", Asset("Materials/Cannon")}}));
     cannon.children.push_back(model);

@@ -164,13 +164,13 @@ TexturedModel CannonModel::Build() {
 
     // The barrel: a fat breech tapering to a flared, gold-banded mouth.
     const Axis barrel = MakeAxis(kPivot, BarrelDirection());
-    const float L = kBarrelLength, bore = kBoreRadius;
+    const float L = kBarrelLength, bore = kMouthBore;
     Revolve(m, barrel, {{0, -0.55f}, {0.3f, -0.5f}, {0.4f, -0.34f}, {0.41f, -0.1f}}, 32, Barrel);
     Revolve(m, barrel, {{0.41f, -0.1f}, {0.45f, -0.08f}, {0.45f, 0.08f}, {0.4f, 0.1f}}, 32, Gold);
     Revolve(m, barrel, {{0.4f, 0.1f}, {0.36f, 0.62f}}, 32, Barrel);
     Revolve(m, barrel, {{0.36f, 0.62f}, {0.4f, 0.64f}, {0.4f, 0.74f}, {0.35f, 0.76f}}, 32, Gold);
     Revolve(m, barrel, {{0.35f, 0.76f}, {0.33f, L - 0.26f}, {0.36f, L - 0.2f}}, 32, Barrel);
-    Revolve(m, barrel, {{0.36f, L - 0.2f}, {0.4f, L - 0.12f}, {0.41f, L - 0.02f}, {0.39f, L}, {bore, L}}, 32, Gold);
+    Revolve(m, barrel, {{0.36f, L - 0.2f}, {0.44f, L - 0.14f}, {0.5f, L - 0.04f}, {0.49f, L}, {bore, L}}, 32, Gold);
     Revolve(m, barrel, {{bore, L}, {bore, L - 0.35f}, {0, L - 0.35f}}, 32, Bore);
     // The cascabel knob at the back.
     Ball(m, kPivot - BarrelDirection() * 0.64f, 0.12f, Gold);

@@ -24,6 +24,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/services/HouseAdvert.h"
 #include "engine/services/ServiceDialog.h"
 #include "engine/services/Services.h"
@@ -35,6 +37,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/cannon/Cannon.h"
 #include "game/core/AdManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Managers.h"
@@ -518,6 +521,44 @@ TEST_P(ScreenLayoutTest, TheAimSpansThePlayColumn) {
     ASSERT_TRUE(aim->FireVector(pixels, fired));
     EXPECT_NEAR(fired.x, planned.x, 1e-2f);
     EXPECT_NEAR(fired.y, planned.y, 1e-2f);
+}
+
+// The whole cannon, carriage and wheels too, stands above the banner's
+// strip: its lowest drawn point, through the game's own camera, clears the
+// column's bottom 160 units, and the loaded ball still sits at its mouth.
+TEST_P(ScreenLayoutTest, TheWholeCannonStandsAboveTheBanner) {
+    if (!shots.empty()) GTEST_SKIP() << "no pictures of this one";
+    ASSERT_TRUE(Launch(GetParam().size));
+    ASSERT_TRUE(Until([] { return Open("Canvas/Joystick") != nullptr; }));
+    Frames(2);
+    const Canvas* canvas = Canvas::RootOf(*Engine::Get().Find("Canvas/Joystick"));
+    ASSERT_NE(canvas, nullptr);
+    const UiRect column = canvas->RootPlacement().ScreenRect();
+    const float scale = std::min((column.max.x - column.min.x) / 1080.0f, (column.max.y - column.min.y) / 1920.0f);
+    const Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const Vec2Int screen = Canvas::ScreenSize();
+    SceneObject* cannon = Open("Cannon");
+    ASSERT_NE(cannon, nullptr);
+    float lowest = 1e9f;
+    int points = 0;
+    std::function<void(SceneObject*)> visit = [&](SceneObject* o) {
+        if (const MeshRenderer* r = o->GetComponent<MeshRenderer>(); r && r->mesh && o->Name() != "Cannonball")
+            for (const Vec3& p : r->mesh->Positions()) {
+                lowest = std::min(lowest, camera->WorldToScreenPoint(o->TransformPoint(p), screen.x, screen.y).y);
+                ++points;
+            }
+        for (int i = 0; i < o->ChildCount(); ++i) visit(&o->Child(i));
+    };
+    visit(cannon);
+    ASSERT_GT(points, 100) << "the cannon's model is drawn";
+    const float above = (lowest - column.min.y) / scale;
+    EXPECT_GE(above, 160.0f + 8.0f) << "the cannon's lowest point, canvas units above the column's bottom";
+    // The ball waits at the mouth, as before: where shots start is the stage tuning's.
+    const Cannon* gun = cannon->GetComponent<Cannon>();
+    ASSERT_NE(gun, nullptr);
+    EXPECT_NEAR(gun->barrelOffset.y, 1.9177f, 1e-3f);
+    EXPECT_NEAR(gun->barrelOffset.z, 1.0759f, 1e-3f);
 }
 
 // A window resized mid-run (a desktop window dragged, a phone turned): the
