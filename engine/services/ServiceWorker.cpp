@@ -97,26 +97,32 @@ void ServiceWorker::Post(std::function<void()> task, std::chrono::milliseconds d
 
 bool ServiceWorker::HasDueTask() const { return !_tasks.empty() && _tasks.begin()->first.first <= Now(); }
 
+void ServiceWorker::RunFirstTask(std::unique_lock<std::mutex>& lock) {
+    // Run without the lock, so the task may post more; a throwing task is
+    // logged and the worker goes on.
+    auto first = _tasks.begin();
+    std::function<void()> task = std::move(first->second);
+    _tasks.erase(first);
+    _running = _inTask = true;
+    lock.unlock();
+    try {
+        task();
+    } catch (const std::exception& e) {
+        Log::Error("{0}: a service task failed: {1}", _name, e.what());
+    } catch (...) {
+        Log::Error("{0}: a service task failed", _name);
+    }
+    task = nullptr;
+    lock.lock();
+    _running = _inTask = false;
+}
+
 void ServiceWorker::RunDueHere() {
     // What a task posts that is due at once runs in the same step, as a
     // lockstep turn runs until nothing more is due.
     std::unique_lock lock(_mutex);
     while (!_stop && HasDueTask()) {
-        auto first = _tasks.begin();
-        std::function<void()> task = std::move(first->second);
-        _tasks.erase(first);
-        _running = _inTask = true;
-        lock.unlock();
-        try {
-            task();
-        } catch (const std::exception& e) {
-            Log::Error("{0}: a service task failed: {1}", _name, e.what());
-        } catch (...) {
-            Log::Error("{0}: a service task failed", _name);
-        }
-        task = nullptr;
-        lock.lock();
-        _running = _inTask = false;
+        RunFirstTask(lock);
     }
 }
 
@@ -156,21 +162,7 @@ void ServiceWorker::Run() {
                 continue;
             }
         }
-        auto first = _tasks.begin();
-        std::function<void()> task = std::move(first->second);
-        _tasks.erase(first);
-        _running = true;
-        lock.unlock();
-        try {
-            task();
-        } catch (const std::exception& e) {
-            Log::Error("{0}: a service task failed: {1}", _name, e.what());
-        } catch (...) {
-            Log::Error("{0}: a service task failed", _name);
-        }
-        task = nullptr;
-        lock.lock();
-        _running = false;
+        RunFirstTask(lock);
     }
     _idle.notify_all();
 }

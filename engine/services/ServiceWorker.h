@@ -62,6 +62,8 @@ private:
     void Run();
     void Step(std::chrono::nanoseconds elapsed);
     void RunDueHere();
+    // Pops the first task and runs it with `lock` released; locked again after.
+    void RunFirstTask(std::unique_lock<std::mutex>& lock);
     Clock::time_point Now() const { return _lockstep ? _lockstepNow : Clock::now(); }
     bool HasDueTask() const;
 
