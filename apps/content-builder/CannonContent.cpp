@@ -35,8 +35,9 @@ namespace fs = std::filesystem;
 constexpr auto& Write = ContentFiles::WriteText;
 constexpr auto& With = ContentFiles::With;
 
-// A ball as wide as the bore, resting mostly out of the mouth so it shows from behind.
-constexpr float kBallRadius = CannonModel::kBoreRadius;
+// A ball a little wider than the drawn mouth, resting mostly out of it so it shows from behind.
+constexpr float kBallRadius = 0.24f;
+constexpr float kWaitingBallHeight = 1.0f;
 
 FieldValue Asset(const char* path) { return FieldValue(AssetPath{path}); }
 
@@ -84,7 +85,10 @@ ObjectTemplate BallTemplate() {
 ObjectTemplate CannonTemplate() {
     TemplateNode cannon;
     cannon.name = "Cannon";
-    const Vec3 barrel = CannonModel::MuzzleCentre() + CannonModel::BarrelDirection() * 0.32f;
+    // The waiting ball, where shots start: low enough that the camera sees it
+    // near the bottom fifth of the column (canvas y about 420 of 1920).
+    Vec3 barrel = CannonModel::MuzzleCentre() + CannonModel::BarrelDirection() * 0.32f;
+    barrel.y = kWaitingBallHeight;
     cannon.components.push_back(With(RegisterComponent<Cannon>(),
                                      {{"cameraOffset", FieldValue(Vec3{0.0f, 3.6f, -6.0f})},
                                       {"barrelOffset", FieldValue(barrel)},
@@ -92,14 +96,13 @@ ObjectTemplate CannonTemplate() {
     // The shot and the miss sound from here: the ball is gone by the time it misses.
     cannon.components.push_back(With(RegisterComponent<AudioSource>(), {{"volume", FieldValue(0.8f)}}));
     // The model is drawn smaller about the waiting ball, so carriage and wheels
-    // stand clear of the banner's strip while the ball, the shot's start and the
-    // camera stay where the stages were tuned.
+    // stand clear of the banner's strip under it.
     TemplateNode model;
     model.name = "Model";
     const float s = CannonModel::kDrawnScale;
     model.scale = {s, s, s};
     // The ball's back dips into the bore while its middle stays in sight over the lip.
-    constexpr float kBallOut = 0.26f;
+    constexpr float kBallOut = kBallRadius * 0.87f;
     model.position = barrel - CannonModel::BarrelDirection() * kBallOut - CannonModel::MuzzleCentre() * s;
     model.components.push_back(With(RegisterComponent<MeshRenderer>(),
                                     {{"mesh", Asset("Meshes/Cannon")}, {"material", Asset("Materials/Cannon")}}));

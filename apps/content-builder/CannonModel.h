@@ -19,7 +19,7 @@ public:
     static constexpr float kBoreRadius = 0.3f;
     // The template draws the model at this size about the loaded ball; the
     // mouth flares wide so the full-size ball still rests in it.
-    static constexpr float kDrawnScale = 0.55f;
+    static constexpr float kDrawnScale = 0.34f;
     static constexpr float kMouthBore = 0.44f;
 };
 

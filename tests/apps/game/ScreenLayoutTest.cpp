@@ -525,7 +525,7 @@ TEST_P(ScreenLayoutTest, TheAimSpansThePlayColumn) {
 
 // The whole cannon, carriage and wheels too, stands above the banner's
 // strip: its lowest drawn point, through the game's own camera, clears the
-// column's bottom 160 units, and the loaded ball still sits at its mouth.
+// column's bottom 160 units, with the barrel's tip low in the column.
 TEST_P(ScreenLayoutTest, TheWholeCannonStandsAboveTheBanner) {
     if (!shots.empty()) GTEST_SKIP() << "no pictures of this one";
     ASSERT_TRUE(Launch(GetParam().size));
@@ -554,11 +554,14 @@ TEST_P(ScreenLayoutTest, TheWholeCannonStandsAboveTheBanner) {
     ASSERT_GT(points, 100) << "the cannon's model is drawn";
     const float above = (lowest - column.min.y) / scale;
     EXPECT_GE(above, 160.0f + 8.0f) << "the cannon's lowest point, canvas units above the column's bottom";
-    // The ball waits at the mouth, as before: where shots start is the stage tuning's.
+    // The loaded ball, at the barrel's tip where shots start, is seen near
+    // canvas y 420 of a portrait column's 1920, the same part of a taller one.
     const Cannon* gun = cannon->GetComponent<Cannon>();
     ASSERT_NE(gun, nullptr);
-    EXPECT_NEAR(gun->barrelOffset.y, 1.9177f, 1e-3f);
-    EXPECT_NEAR(gun->barrelOffset.z, 1.0759f, 1e-3f);
+    const Vec3 tip = cannon->Position() + gun->barrelOffset;
+    const float tipY = camera->WorldToScreenPoint(tip, screen.x, screen.y).y - column.min.y;
+    EXPECT_NEAR(tipY / (column.max.y - column.min.y), 420.0f / 1920.0f, 0.015f)
+        << "the barrel tip's height, as a part of the column's";
 }
 
 // A window resized mid-run (a desktop window dragged, a phone turned): the
