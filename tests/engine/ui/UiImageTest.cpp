@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "support/OffscreenGl.h"
 #include "engine/platform/SdlPlatform.h"
@@ -94,6 +95,26 @@ TEST_F(UiImageTest, HalfAFilledImageColoursTheLeftHalfOnly) {
     EXPECT_EQ(CountNear(image, {{72, 452}, {268, 498}}, Color(1, 0, 0)), 196 * 46) << "left half red";
     EXPECT_EQ(CountNear(image, {{272, 452}, {468, 498}}, kBackground), 196 * 46) << "right half untouched";
     EXPECT_EQ(CountNear(image, {{0, 0}, {540, 448}}, Color(1, 0, 0)), 0);
+}
+
+// A stretched sprite (a sky: blue at one end, sand at the other) keeps its
+// own colour up to its edges; a repeating one bleeds the far end into the
+// near one's first row.
+TEST_F(UiImageTest, AStretchedSpritesEdgeRowsKeepTheirOwnEnd) {
+    SceneObject& canvas = AddCanvas();
+    // 800 x 200 units at (140, 900): pixels (70, 450) to (470, 550).
+    Image& sky = AddImage(canvas, "Sky", At({140, 900}, {800, 200}));
+    const Color blue(0.2f, 0.5f, 1.0f), sand(1.0f, 0.85f, 0.6f);
+    auto sprite = std::make_shared<Texture>(1, 2);
+    sprite->SetPixel(0, 0, blue);
+    sprite->SetPixel(0, 1, sand);
+    sky.sprite = sprite;
+    const Texture image = Render();
+    for (int y : {450, 549}) {
+        const Color c = image.GetPixel(270, y);
+        EXPECT_TRUE(Near(c, blue) || Near(c, sand)) << "row " << y << ": " << c.r << " " << c.g << " " << c.b;
+    }
+    EXPECT_FALSE(Near(image.GetPixel(270, 450), image.GetPixel(270, 549))) << "one end each";
 }
 
 // A small finished screen: a rounded panel with a shadow, a title, a
