@@ -33,6 +33,7 @@ struct BuiltStage {
     bool special = false;
     float scale = 1;
     int spare = -1;
+    float spin = 0;
 };
 
 // Colours told apart the way the game tells them (Core::Utils::IsSameColor):
@@ -64,14 +65,15 @@ std::vector<engine::Vec3> Offsets(const std::vector<VoxelTools::TargetVoxel>& vo
 
 // The difficulty ramp (docs/difficulty.md): one ball per colour is a
 // perfect game, and the spin quickens along the catalogue, faster still on a
-// showpiece. The spare balls on top come from each stage's tuned count; a
-// stage without one gets a rule of thumb that shrinks them along the list.
+// showpiece. The spare balls on top and the spin come from each stage's tuned
+// values; a stage without them gets a rule of thumb that shrinks the spare
+// balls and quickens the spin along the list.
 struct Ramp {
     int balls = 0;
     float spin = 0;
 };
 
-Ramp RampAt(int index, int count, int colours, bool special, int spareBalls) {
+Ramp RampAt(int index, int count, int colours, bool special, int spareBalls, float tunedSpin) {
     const float t = count > 1 ? static_cast<float>(index) / static_cast<float>(count - 1) : 0.0f;
     float spare = static_cast<float>(colours) * (1.2f - 0.8f * t);
     if (special) spare *= 0.7f;
@@ -80,6 +82,7 @@ Ramp RampAt(int index, int count, int colours, bool special, int spareBalls) {
     if (spareBalls >= 0) extra = spareBalls;  // tuned by hand from the report
     float spin = 12.0f + 18.0f * t;
     if (special) spin *= 1.4f;
+    if (tunedSpin > 0) spin = tunedSpin;  // tuned by hand from the report
     Ramp r;
     r.balls = colours + extra;
     r.spin = std::round((index % 2 ? -spin : spin) * 10.0f) / 10.0f;
@@ -153,7 +156,7 @@ bool StageBuilder::Build(const fs::path& assets, const std::shared_ptr<const eng
                                                     turn))
             return false;
         BuiltStage s{plan.label, model.name, static_cast<int>(voxels.size()), static_cast<int>(colours.size()),
-                     plan.special, scale, plan.spare};
+                     plan.special, scale, plan.spare, plan.spin};
         std::printf("%-14s %5d voxels, %2d colours, width %2.0f %%, height %2.0f %%, turning %2.0f %%, voxel %4.1f px\n",
                     s.label.c_str(), s.voxels, s.colours, size.width * 100, size.height * 100, size.widestTurning * 100,
                     size.voxelPixels);
@@ -163,7 +166,8 @@ bool StageBuilder::Build(const fs::path& assets, const std::shared_ptr<const eng
     std::string catalogue = "{\n  \"stages\": [\n";
     for (size_t i = 0; i < built.size(); ++i) {
         const BuiltStage& s = built[i];
-        const Ramp ramp = RampAt(static_cast<int>(i), static_cast<int>(built.size()), s.colours, s.special, s.spare);
+        const Ramp ramp = RampAt(static_cast<int>(i), static_cast<int>(built.size()), s.colours, s.special, s.spare,
+                                 s.spin);
         const int balls = ramp.balls;
         const float scale = s.scale;
         const float speed = ramp.spin;

@@ -25,6 +25,9 @@ struct StageModel {
     // Spare balls beyond one per colour, tuned from the difficulty report;
     // below 0: the builder's rule of thumb.
     int spare = -1;
+    // Degrees a second the target turns (the sign alternates along the list),
+    // tuned from the difficulty report; 0: the builder's rule of thumb.
+    float spin = 0;
 };
 
 class StageModels {

@@ -73,7 +73,14 @@ bool TopmostAtCentre(const SceneObject& object) {
 
 AutoplayBot::AutoplayBot(Options options, const StageLines& lines)
     : _options(options), _stageLines(lines), _rng(options.seed), _choiceRng(options.seed ^ 0x9e3779b97f4a7c15ull),
-      _handRng(options.seed ^ 0xc2b2ae3d27d4eb4full) {}
+      _handRng(options.seed ^ 0xc2b2ae3d27d4eb4full), _pauseRng(options.seed ^ 0x165667b19e3779f9ull) {}
+
+double AutoplayBot::Pause() {
+    if (_options.aimError <= 0) return _options.thinkSeconds;
+    // A person does not release at the same moment of the target's turn each
+    // time; a fixed pause would see the same face at every seed's first shot.
+    return _options.thinkSeconds + std::uniform_real_distribution<double>(0, kPauseSpread)(_pauseRng);
+}
 
 Vec2 AutoplayBot::Unsteady(Vec2 pixels) {
     if (_options.aimError <= 0) return pixels;
@@ -274,8 +281,11 @@ void AutoplayBot::PlayShot(std::vector<InputEvent>& events) {
         if (_waitingFor.empty()) _waitingFor = "the aiming control to show";
         return;
     }
-    if (_readySince < 0) _readySince = Time::GameTime();
-    if (Time::GameTime() - _readySince < _options.thinkSeconds) return;
+    if (_readySince < 0) {
+        _readySince = Time::GameTime();
+        _pause = Pause();
+    }
+    if (Time::GameTime() - _readySince < _pause) return;
     Vec2 p;
     if (!PlanShot(p)) p = {screen.x * 0.5f, screen.y * 0.3f};
     const SceneObject& stick = shown->Owner();

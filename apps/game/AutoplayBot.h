@@ -46,7 +46,8 @@ public:
         std::function<void(bool won)> onEndingShortcut;
         // Standard deviation of a Gaussian offset of each release point, in
         // pixels of a 540x960 window (scaled with the window): a player's
-        // unsteady hand. 0 aims exactly.
+        // unsteady hand. Above 0 the pause before each drag also varies, up
+        // to kPauseSpread more. 0 aims exactly, after thinkSeconds each time.
         float aimError = 0;
         // Seconds of game time without progress (a shot, a stage ending or
         // loading, the game's state moving on) after which the bot gives up.
@@ -55,6 +56,7 @@ public:
 
     // `lines` watches the game after every step and outlives the bot.
     AutoplayBot(Options options, const StageLines& lines);
+    static constexpr double kPauseSpread = 1.5;
 
     // Appends this frame's pointer events; called once per frame before the
     // events reach the UI.
@@ -96,6 +98,9 @@ private:
     bool PlanShot(engine::Vec2& pixels);
     // The release point as an unsteady hand lets go of it.
     engine::Vec2 Unsteady(engine::Vec2 pixels);
+    // Seconds from a loaded ball to the next drag: a person's pause, which
+    // varies from shot to shot when the hand is unsteady too.
+    double Pause();
     // A seeded pick among the interactable buttons under `screen`, leaving out
     // those whose name holds `avoid` while there are others.
     bool ClickButtonUnder(engine::SceneObject* screen, std::vector<engine::InputEvent>& events,
@@ -116,6 +121,8 @@ private:
     std::mt19937_64 _choiceRng;
     // And one for the hand, so an aim error leaves the other choices as they were.
     std::mt19937_64 _handRng;
+    // And one for the pauses, which then fall at other moments of the spin.
+    std::mt19937_64 _pauseRng;
     bool _subscribed = false;
     bool _done = false;
     bool _stuck = false;
@@ -126,6 +133,7 @@ private:
     Drag _drag = Drag::None;
     engine::Vec2 _dragPoint;
     double _readySince = -1;
+    double _pause = 0;  // this shot's pause, drawn when the ball is ready
     int _lastStatus = -1;
     double _endingSince = -1;
     double _lastClick = -1;

@@ -127,7 +127,7 @@ const Flag kFlags[] = {
          o.stages = static_cast<int>(n);
          return true;
      }},
-    {"--bot-aim-error", "PX", "with --autoplay: the bot's release point strays by a seeded Gaussian of PX pixels at 540x960",
+    {"--bot-aim-error", "PX", "with --autoplay: the bot's release point strays by a seeded Gaussian of PX pixels at 540x960, its pause varies",
      [](CommandLine& o, const std::string& v, std::string& error) {
          float px = 0;
          if (!flags::ParseFiniteFloat(v, px) || px < 0 || px > 1000)

@@ -24,6 +24,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/services/ServiceDialog.h"
+#include "engine/core/Time.h"
+#include "game/cannon/Cannon.h"
+#include "game/cannon/Cannonball.h"
 #include "game/core/GameManager.h"
 #include "game/core/Managers.h"
 
@@ -169,6 +172,49 @@ TEST_F(AppScenarioTest, AnUnsteadyBotUsesMoreBallsOnTheSameStages) {
     EXPECT_GT(unsteady.first + 3 * unsteady.second, steady.first + 3 * steady.second + 4)
         << "steady: " << steady.first << " shots, " << steady.second << " lost; unsteady: " << unsteady.first
         << " shots, " << unsteady.second << " lost";
+}
+
+// A person's pause before each drag varies, so an unsteady bot's shots meet
+// the spinning target at other moments; a steady one waits the same short
+// time after every reload.
+TEST_F(AppScenarioTest, AnUnsteadyBotsPauseBeforeEachShotVaries) {
+    engine::Resources::SetRoot(RealAssets());
+    CommandLine o = Options();
+    o.autoplay = true;
+    o.stages = 3;
+    o.seed = 5;
+    o.printStageLines = false;
+    const auto pauses = [&](float aimError) {
+        fs::remove_all(data);
+        fs::create_directories(data);
+        o.botAimError = aimError;
+        std::vector<double> out;
+        GameApp app(o);
+        if (!app.Start()) return out;
+        double readyAt = -1;
+        for (long frame = 0; frame < 60L * 60 * 10 && app.Frame(); ++frame) {
+            GameManager& game = Managers::Game();
+            const Cannon* cannon = game.Cannon.Get();
+            const engine::SceneObject* ball = cannon ? cannon->_cannonball.Get() : nullptr;
+            const Cannonball* cb = ball ? ball->GetComponent<Cannonball>() : nullptr;
+            const bool ready = game.CurrentGameStatus == GameStatus::InGame && game.CannonballLoaded && cb && !cb->hasFired;
+            if (ready && readyAt < 0) readyAt = engine::Time::GameTime();
+            if (readyAt >= 0 && cb && cb->hasFired) {
+                out.push_back(engine::Time::GameTime() - readyAt);
+                readyAt = -1;
+            }
+        }
+        app.Finish();
+        return out;
+    };
+    const auto spread = [](const std::vector<double>& v) {
+        return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end());
+    };
+    const std::vector<double> steady = pauses(0), unsteady = pauses(10);
+    ASSERT_GE(steady.size(), 4u);
+    ASSERT_GE(unsteady.size(), 4u);
+    EXPECT_LT(spread(steady), 0.15) << "the same pause before every shot";
+    EXPECT_GT(spread(unsteady), 0.5) << "pauses from 0.25 s to 1.75 s";
 }
 
 // The aim spans the play column, so a landscape window (the same column,
