@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -90,6 +91,43 @@ TEST(DifficultyReport, IsOfTheCatalogueAsItStandsAndShowsTheRamp) {
         EXPECT_LE(Dip(rate, i), 20) << "stage " << i + 1 << " is a spike under its neighbours";
         if ((i + 1) % 10 == 0) {
             EXPECT_GT(Dip(rate, i), 0) << "showpiece " << i + 1 << " is won less often";
+        }
+    }
+}
+
+// Every tenth stage is visibly special: one of the biggest targets (the
+// biggest reward), as many colours as any stage near it, and faster spin.
+TEST(DifficultyReport, EveryTenthStageIsAShowpiece) {
+    auto asset = engine::JsonAsset::ReadFile(std::string(VC_SOURCE_ASSETS) + "/Data/StageData.json", "Data/StageData");
+    ASSERT_NE(asset, nullptr);
+    auto db = StageDatabase::FromJson(*asset);
+    ASSERT_NE(db, nullptr);
+    struct Look {
+        size_t voxels = 0, colours = 0;
+        float spin = 0;
+    };
+    std::vector<Look> looks;
+    for (const auto& s : db->stages) {
+        auto target = engine::JsonAsset::ReadFile(std::string(VC_SOURCE_ASSETS) + "/" + s.enemyPath + ".json", s.enemyPath);
+        ASSERT_NE(target, nullptr) << s.name;
+        Look l;
+        std::set<std::string> colours;
+        for (const auto& voxel : target->Document()["children"]) {
+            ++l.voxels;
+            colours.insert(voxel["set"]["Voxel.color"].dump());
+        }
+        l.colours = colours.size();
+        l.spin = std::fabs(s.rotationSpeed);
+        looks.push_back(l);
+    }
+    const size_t n = looks.size();
+    for (size_t i = 9; i < n; i += 10) {
+        SCOPED_TRACE("showpiece " + std::to_string(i + 1) + " " + db->stages[i].name);
+        for (size_t k = i >= 4 ? i - 4 : 0; k <= i + 4 && k < n; ++k) {
+            if (k == i) continue;
+            EXPECT_GT(looks[i].voxels, looks[k].voxels) << "bigger than stage " << k + 1;
+            EXPECT_GE(looks[i].colours, looks[k].colours) << "as many colours as stage " << k + 1;
+            EXPECT_GT(looks[i].spin, looks[k].spin) << "spinning faster than stage " << k + 1;
         }
     }
 }
