@@ -110,6 +110,17 @@ void GameManager::LoadStage(int level) {
     EnemyBase* base = _enemyBase.Get();
     if (base ? !base->SetEnemyFromStageData(stage) : !stage.HasEnemy()) {
         engine::Log::Error("Enemy prefab in StageDatabase.");
+        // A target file that is there but cannot be read (corrupt, malformed)
+        // is played past as a missing one is, once round the catalogue at most.
+        const int count = static_cast<int>(_stages->stages.size());
+        if (base && stage.HasEnemy() && _unreadableSkips + 1 < count && level < std::numeric_limits<int>::max()) {
+            engine::Log::Warning("Stage {0}'s target cannot be read; playing stage {1}", int64_t{level} + 1,
+                                 int64_t{level} + 2);
+            ++_unreadableSkips;
+            _data.CurrentStage = level + 1;
+            LoadStage(level + 1);
+            --_unreadableSkips;
+        }
         return;
     }
     CannonballCount = stage.cannonballCount;

@@ -119,6 +119,7 @@ private:
 
     std::shared_ptr<const StageDatabase> _stages;
     int _stageCount = 0;
+    int _unreadableSkips = 0;  // stages played past in a row for a target that cannot be read
     UserData _data;
     bool _dataLoaded = false;
     engine::Ref<EnemyBase> _enemyBase;

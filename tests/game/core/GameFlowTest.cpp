@@ -232,6 +232,37 @@ TEST_F(GameFlowTest, ATargetlessStageLogsAndKeepsTheBudget) {
     EXPECT_EQ(Game().CannonballCount, 0);
 }
 
+// A target file that is there but cannot be read is played past like a
+// missing one; when no stage's target can be read, the load says so and stops.
+TEST_F(GameFlowTest, AStageWhoseTargetCannotBeReadIsPlayedPast) {
+    assets.Write("Targets/Broken.json", R"({"name": "Broken", "children": [{"template": )");
+    assets.Write("Data/StageData.json", R"({"stages": [
+      {"name": "One", "enemy": "Targets/Broken", "cannonballCount": 4},
+      {"name": "Two", "enemy": "Targets/Broken", "cannonballCount": 5},
+      {"name": "Three", "enemy": "Targets/Row", "cannonballCount": 6}]})");
+    Resources::ClearCache();
+    StartGame();
+    EXPECT_EQ(Game().GetUserData().CurrentStage, 2);
+    EXPECT_EQ(StoredInt("Stage"), 2) << "the record follows the stage played";
+    EXPECT_EQ(Game().CannonballCount, 6);
+    EXPECT_TRUE(Game().CannonballLoaded);
+    EXPECT_EQ(LiveVoxels(), 2) << "a target stands";
+    EXPECT_EQ(log.Count(LogLevel::Warning, "target cannot be read; playing stage"), 2);
+}
+
+TEST_F(GameFlowTest, WhenNoTargetCanBeReadTheLoadStopsWithAnError) {
+    assets.Write("Targets/Broken.json", "not JSON");
+    assets.Write("Data/StageData.json", R"({"stages": [
+      {"name": "One", "enemy": "Targets/Broken", "cannonballCount": 4},
+      {"name": "Two", "enemy": "Targets/Broken", "cannonballCount": 5}]})");
+    Resources::ClearCache();
+    StartGame();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Enemy prefab in StageDatabase."));
+    EXPECT_EQ(Game().CannonballCount, 0);
+    EXPECT_FALSE(Game().CannonballLoaded);
+    EXPECT_LE(log.Count(LogLevel::Warning, "target cannot be read; playing stage"), 1) << "once round at most";
+}
+
 // Entries 2, 3 and 5 are malformed and kept in place without a target; the
 // playable ones differ in their budget, so the budget tells which one is up.
 struct SkipCase {
