@@ -2,6 +2,7 @@
 // physics: a drag released where the mapping sends the ball into a voxel of
 // its colour breaks that colour, and only that colour.
 #include "CannonFixture.h"
+#include "support/ShotPath.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/ComponentTypeBuilder.h"
 #include "engine/core/ObjectTemplate.h"
@@ -53,18 +54,7 @@ protected:
         return n;
     }
     // Whether a ball fired from the barrel with `force` meets a voxel on its way.
-    bool PathMeetsAVoxel(const Vec3& force) {
-        const Vec3 start = Barrel();
-        Vec3 prev = start;
-        for (float t = 0.01f; t < 1.5f; t += 0.01f) {
-            const Vec3 p = start + force * t + Physics::Gravity() * (0.5f * t * t);
-            RaycastHit hit;
-            if (Physics::Raycast(prev, p - prev, hit, (p - prev).Magnitude()))
-                return hit.collider->Owner().GetComponent<Voxel>() != nullptr;
-            prev = p;
-        }
-        return false;
-    }
+    bool PathMeetsAVoxel(const Vec3& force) { return ::test::PathMeetsAVoxel(Barrel(), force); }
     // A release point in the middle of those whose shots meet the target.
     bool FindShot(Vec2& release) {
         const Vec2Int screen = Canvas::WindowSize();

@@ -263,12 +263,7 @@ protected:
         ASSERT_TRUE(scene->Start());
     }
     void TearDown() override { scene.reset(); }
-    Texture Shot() {
-        scene->Draw();
-        auto pixels = _gl->device->ReadPixels();
-        EXPECT_TRUE(pixels.has_value());
-        return pixels ? std::move(*pixels) : Texture();
-    }
+    Texture Shot() { return scene->Shot(); }
     static inline std::unique_ptr<::test::OffscreenGl> _gl;
     std::unique_ptr<RealScene> scene;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RealScene.h"
+#include "support/ShotPath.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -64,16 +65,7 @@ protected:
     }
     // Whether a ball fired from the barrel with `force` meets a voxel on its way.
     bool PathMeetsAVoxel(const Vec3& force) {
-        const Vec3 start = scene.Game().GetCannonballPosition();
-        Vec3 prev = start;
-        for (float t = 0.01f; t < 1.5f; t += 0.01f) {
-            const Vec3 p = start + force * t + Physics::Gravity() * (0.5f * t * t);
-            RaycastHit hit;
-            if (Physics::Raycast(prev, p - prev, hit, (p - prev).Magnitude()))
-                return hit.collider->Owner().GetComponent<Voxel>() != nullptr;
-            prev = p;
-        }
-        return false;
+        return ::test::PathMeetsAVoxel(scene.Game().GetCannonballPosition(), force);
     }
     // A rainbow ball into the middle of the target: a hit, whatever its colour.
     void FireAndHit() {

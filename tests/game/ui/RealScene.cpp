@@ -89,3 +89,10 @@ GameManager& RealScene::Game() { return Managers::Game(); }
 void RealScene::Draw() {
     if (render) render->DrawFrame();
 }
+
+Texture RealScene::Shot() {
+    Draw();
+    auto pixels = render ? render->Device().ReadPixels() : std::nullopt;
+    EXPECT_TRUE(pixels.has_value());
+    return pixels ? std::move(*pixels) : Texture();
+}

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Vec2Int.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/Stores.h"
 #include "engine/ui/UiEvents.h"
@@ -39,6 +40,9 @@ public:
     GameManager& Game();
     // Draws a frame through the render device.
     void Draw();
+    // Draws a frame and reads it back (an empty texture, with a failure,
+    // when the device gives no pixels).
+    engine::Texture Shot();
 
     engine::test::TempFolder data;
     engine::Engine engine;

@@ -42,12 +42,7 @@ protected:
     }
     void TearDown() override { scene.reset(); }
 
-    Texture Shot() {
-        scene->Draw();
-        auto pixels = _gl->device->ReadPixels();
-        EXPECT_TRUE(pixels.has_value());
-        return pixels ? std::move(*pixels) : Texture();
-    }
+    Texture Shot() { return scene->Shot(); }
 
     // Compares with reference/<name>.png, or writes it when asked to.
     void ExpectLooksLike(const Texture& image, const std::string& name) {
