@@ -23,6 +23,16 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 
 void PutTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) { out.insert(out.end(), tag, tag + 4); }
 
+bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (file) file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!file) {
+        engine::Log::Error("WAV: can't write {0}", path);
+        return false;
+    }
+    return true;
+}
+
 constexpr std::array<int, 89> kImaSteps{
     7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
     31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
@@ -135,13 +145,7 @@ bool WavWriter::WriteImaAdpcm(const std::string& path, const PcmClip& clip, int 
         engine::Log::Error("WAV: can't write {0} as IMA ADPCM: it needs a mono clip with samples", path);
         return false;
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!file) {
-        engine::Log::Error("WAV: can't write {0}", path);
-        return false;
-    }
-    return true;
+    return WriteBytes(path, bytes);
 }
 
 bool WavWriter::Write(const std::string& path, const PcmClip& clip) {
@@ -151,13 +155,7 @@ bool WavWriter::Write(const std::string& path, const PcmClip& clip) {
         return false;
     }
     const std::vector<std::uint8_t> bytes = Encode(clip);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!file) {
-        engine::Log::Error("WAV: can't write {0}", path);
-        return false;
-    }
-    return true;
+    return WriteBytes(path, bytes);
 }
 
 }  // namespace content
