@@ -132,6 +132,17 @@ bool GlRenderDevice::Initialise() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+    // A sprite stretched over a quad, repeated, would bleed its far edge into
+    // the near one under linear filtering (a sky's ground colour along its top).
+    glGenSamplers(2, _quadSamplers);
+    for (int i = 0; i < 2; ++i) {
+        const GLint filter = i == 0 ? GL_LINEAR : GL_NEAREST;
+        glSamplerParameteri(_quadSamplers[i], GL_TEXTURE_MIN_FILTER, filter);
+        glSamplerParameteri(_quadSamplers[i], GL_TEXTURE_MAG_FILTER, filter);
+        glSamplerParameteri(_quadSamplers[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(_quadSamplers[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
         Log::Error("GlRenderDevice: OpenGL error 0x{0:x} while setting up", error);
@@ -153,6 +164,7 @@ GlRenderDevice::~GlRenderDevice() {
     glDeleteBuffers(5, buffers);
     if (_faceBufferTexture) glDeleteTextures(1, &_faceBufferTexture);
     if (_whiteTexture) glDeleteTextures(1, &_whiteTexture);
+    if (_quadSamplers[0]) glDeleteSamplers(2, _quadSamplers);
 }
 
 const GlRenderDevice::GpuMesh& GlRenderDevice::MeshFor(const Mesh& mesh) {
@@ -414,8 +426,11 @@ void GlRenderDevice::DrawQuads() {
         for (GLuint i = 0; i < 10; ++i)
             glVertexAttribPointer(i, i == 7 ? 2 : 4, GL_FLOAT, GL_FALSE, sizeof(Quad), Offset(base + fields[i]));
         BindTexture(b.texture);
+        const bool nearest = !b.texture || b.texture->Filter() == TextureFilter::Nearest;
+        glBindSampler(0, _quadSamplers[nearest ? 1 : 0]);
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(b.count));
     }
+    glBindSampler(0, 0);
 }
 
 void GlRenderDevice::EvictUnused() {

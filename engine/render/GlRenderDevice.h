@@ -90,6 +90,9 @@ private:
     unsigned int _lineVao = 0, _lineBuffer = 0;
     unsigned int _quadVao = 0, _quadBuffer = 0;
     unsigned int _whiteTexture = 0;
+    // Screen quads sample their texture once across them, never repeated:
+    // [0] linear, [1] nearest, as the texture asks.
+    unsigned int _quadSamplers[2] = {0, 0};
     GlEdgeSmoother _smoother;
     std::unordered_map<std::uint64_t, GpuMesh> _meshes;
     std::unordered_map<std::uint64_t, GpuTexture> _textures;

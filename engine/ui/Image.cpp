@@ -63,10 +63,6 @@ void Image::Draw(const UiDrawContext& context) const {
     q.min = drawn.min;
     q.max = drawn.max;
     q.color = context.Shade(color);
-    // A sprite covers its rectangle once: repeating would bleed its far edge
-    // into the near one under linear filtering (a sky's ground colour along
-    // its top row).
-    if (sprite && sprite->Wrap() != TextureWrap::Clamp) sprite->SetWrap(TextureWrap::Clamp);
     q.texture = sprite.get();
     q.clipMin = context.clip.min;
     q.clipMax = context.clip.max;
